@@ -1,0 +1,1 @@
+// The headless host is being built.

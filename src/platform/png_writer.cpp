@@ -1,0 +1,1 @@
+// The PNG writer is being built.

@@ -1,0 +1,1 @@
+// The SDL host is being built.

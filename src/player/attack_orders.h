@@ -1,0 +1,11 @@
+// Attack orders: the weapon menu and the weapon stock.
+#pragma once
+
+#include "shell/game_state.h"
+
+namespace escort {
+
+void carry_out_attack(Game& g);
+void read_attack_order(Game& g);
+
+}  // namespace escort

@@ -1,0 +1,14 @@
+// Command menu: the menu texts, the two menus' drawing, the orders of a turn.
+#pragma once
+
+#include "shell/game_state.h"
+
+namespace escort {
+
+void setup_command_menu(Game& g);
+void draw_command_menu(Game& g);
+void draw_weapon_menu(Game& g);
+void read_orders(Game& g);
+void apply_standing_orders(Game& g);
+
+}  // namespace escort

@@ -1,0 +1,13 @@
+// Depth charges: drop, fuse, explosions.
+#pragma once
+
+#include "shell/game_state.h"
+
+namespace escort {
+
+void drop_depth_charges(Game& g);
+void place_depth_charges(Game& g);
+void explode_depth_charges(Game& g);
+void explode_charge(Game& g, int i);
+
+}  // namespace escort

@@ -1,0 +1,50 @@
+// The small interface between the screen model and the machine it runs on.
+// The SDL window and the headless runner each implement it; the game never
+// sees anything but this.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace escort {
+
+class Screen;
+
+// One key as the player typed it.
+enum class KeyCode { Char, Return, Backspace, Up, Down, Left, Right };
+
+struct Key {
+  KeyCode code = KeyCode::Char;
+  char ch = 0;  // the character for KeyCode::Char: printable ASCII or a blank
+};
+
+struct LocalTime {
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Shows the screen's current picture. Called at every wait (key poll, line
+  // input, pause, fatal report), never once per drawing operation.
+  virtual void present(const Screen& screen) = 0;
+
+  // The game asks for a key: the oldest key that has arrived, or nothing.
+  // With wait_ms > 0 and no key waiting, waits up to that long for one, so an
+  // empty poll does not spin the processor.
+  virtual std::optional<Key> take_key(const Screen& screen, int wait_ms) = 0;
+
+  // Empties the key queue (the fatal error report does this).
+  virtual void flush_keys() = 0;
+
+  // Waits this long; keys typed meanwhile are queued in order.
+  virtual void wait_us(std::int64_t microseconds) = 0;
+
+  // Starts one short tone and returns.
+  virtual void bell() = 0;
+
+  virtual LocalTime local_time() = 0;
+};
+
+}  // namespace escort

@@ -1,0 +1,147 @@
+// The screen, input and timing model: an 80 x 25 text grid of Shift-JIS bytes
+// over a 640 x 400 plane of drawing colours, with the game's formatted output,
+// world-window drawing, key polling, line input, pauses, bell, clock and
+// random numbers. No window system in here: a Host does the real work.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "screen/errors.h"
+#include "screen/host.h"
+
+namespace escort {
+
+// Text as the game holds it: Shift-JIS bytes, one column per byte.
+using Bytes = std::string;
+
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextCols = 80;
+inline constexpr int kPlaneWidth = 640;
+inline constexpr int kPlaneHeight = 400;
+
+// One item of print_using: a number or a text.
+class Item {
+ public:
+  Item(double v) : v_(v) {}
+  Item(float v) : v_(static_cast<double>(v)) {}
+  Item(int v) : v_(static_cast<double>(v)) {}
+  Item(const Bytes& t) : v_(t) {}
+  bool is_text() const { return std::holds_alternative<Bytes>(v_); }
+  double number() const { return std::get<double>(v_); }
+  const Bytes& text() const { return std::get<Bytes>(v_); }
+
+ private:
+  std::variant<double, Bytes> v_;
+};
+
+enum class Ending { NewLine, NextZone };
+enum class NumberKind { Single, Int32 };
+
+// What a cell holds: a single-byte character, the lead or trail byte of a
+// double-byte character, or half of one whose other half was overwritten.
+enum class CellKind : std::uint8_t { Single, Lead, Trail, Orphan };
+
+struct Cell {
+  std::uint8_t byte = ' ';
+  std::uint8_t attr = 7;  // text colour code 0..31
+  CellKind kind = CellKind::Single;
+};
+
+// Counters the headless runner reports.
+struct ScreenStats {
+  std::int64_t beeps = 0;
+  std::int64_t pause_counts = 0;  // sum of k over every pause(k)
+};
+
+class Screen {
+ public:
+  explicit Screen(Host& host);
+
+  // --- Set-up -----------------------------------------------------------
+  void init_screen();
+
+  // --- Text layer -------------------------------------------------------
+  void locate(double row, double col);
+  void set_text_color(double code);
+  void print_line(std::string_view text);
+  void print_number(double value, Ending ending);
+  void print_using(std::string_view format, std::initializer_list<Item> items);
+  void clear_text();
+  void clear_screen();
+
+  // --- Pixel plane ------------------------------------------------------
+  void set_view(double x1, double y1, double x2, double y2, int fill, int border);
+  void set_window(float wx1, float wy1, float wx2, float wy2);
+  void draw_line(float x1, float y1, float x2, float y2, int colour = -1);
+  void draw_box(float x1, float y1, float x2, float y2, int colour = -1);
+  void fill_box(float x1, float y1, float x2, float y2, int colour = -1);
+  void draw_circle(float cx, float cy, float radius, int colour = -1);
+  void paint(float x, float y, int fill, int border);
+  void paint_tile(float x, float y, std::string_view tile, int border);
+
+  // --- Keyboard ---------------------------------------------------------
+  // The next waiting key: one byte, "\r" for Return, or the two bytes
+  // 0 and 72/80/75/77 for the cursor keys; empty when none is waiting.
+  Bytes inkey();
+  Bytes input_text(std::string_view prompt);
+  double input_number(std::string_view prompt, NumberKind kind, bool question_mark = true);
+
+  // --- Time, bell, chance -----------------------------------------------
+  void beep();
+  void pause(int k, std::int32_t wait_factor);
+  float rnd();
+  void randomize(double seed);
+  std::string clock_text();
+
+  // --- Ending -----------------------------------------------------------
+  [[noreturn]] void end_program();
+  [[noreturn]] void fatal_error(int number);
+  // Shows the report of a fatal error, empties the key queue after a short
+  // moment and waits for one key. The caller then ends with status 1.
+  void report_fatal(int number);
+
+  // --- Looking at the screen (hosts, snapshots, tests) --------------------
+  const Cell& cell(int row, int col) const { return text_[(row - 1) * kTextCols + (col - 1)]; }
+  std::uint8_t pixel(int x, int y) const { return plane_[y * kPlaneWidth + x]; }
+  const std::uint8_t* plane() const { return plane_.data(); }
+  int cursor_row() const { return cursor_row_; }
+  int cursor_col() const { return cursor_col_; }
+  int text_color() const { return text_color_; }
+  std::uint32_t random_state() const { return random_state_; }
+  void set_random_state(std::uint32_t s) { random_state_ = s & 0xFFFFFFu; }
+  const ScreenStats& stats() const { return stats_; }
+  // Grows whenever anything visible changes; a host presents only then.
+  std::uint64_t revision() const { return revision_; }
+  // Bit r-1 set: text row r changed since the last clear_dirty.
+  std::uint32_t dirty_text_rows() const { return dirty_text_rows_; }
+  // Pixel rows [dirty_y0, dirty_y1) changed since the last clear_dirty.
+  int dirty_plane_y0() const { return dirty_y0_; }
+  int dirty_plane_y1() const { return dirty_y1_; }
+  void clear_dirty() const;
+  Host& host() { return host_; }
+
+ private:
+  Host& host_;
+  std::array<Cell, kTextRows * kTextCols> text_{};
+  std::array<std::uint8_t, kPlaneWidth * kPlaneHeight> plane_{};
+  int cursor_row_ = 1, cursor_col_ = 1;
+  int text_color_ = 7;
+  // Viewport, corners included, and whether set_view has ever run.
+  int vx1_ = 0, vy1_ = 0, vx2_ = kPlaneWidth - 1, vy2_ = kPlaneHeight - 1;
+  bool view_set_ = false;
+  bool window_set_ = false;
+  float wxmin_ = 0, wymin_ = 0, wxmax_ = 0, wymax_ = 0;
+  int last_x_ = 0, last_y_ = 0;
+  std::uint32_t random_state_ = 0x050000;
+  ScreenStats stats_{};
+  std::uint64_t revision_ = 0;
+  mutable std::uint32_t dirty_text_rows_ = 0;
+  mutable int dirty_y0_ = 0, dirty_y1_ = 0;
+};
+
+}  // namespace escort

@@ -1,0 +1,10 @@
+// Battle set-up: the battle screen, the random start positions, the stocks.
+#pragma once
+
+#include "shell/game_state.h"
+
+namespace escort {
+
+void setup_battle(Game& g);
+
+}  // namespace escort

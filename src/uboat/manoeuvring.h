@@ -1,0 +1,10 @@
+// U-boat manoeuvring: random course, speed and depth, move, mark.
+#pragma once
+
+#include "shell/game_state.h"
+
+namespace escort {
+
+void move_uboats(Game& g);
+
+}  // namespace escort

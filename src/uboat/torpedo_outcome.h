@@ -1,0 +1,11 @@
+// Torpedo outcome: a hit sinks the destroyer, a miss is announced.
+#pragma once
+
+#include "shell/game_state.h"
+
+namespace escort {
+
+[[noreturn]] void torpedo_hit(Game& g);
+void torpedo_missed(Game& g, int k);
+
+}  // namespace escort

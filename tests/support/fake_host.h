@@ -1,0 +1,56 @@
+// A host for unit tests: keys come from a list, time does not pass, the
+// clock is fixed, and everything the game asks of the machine is counted.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "screen/host.h"
+#include "screen/screen.h"
+
+namespace escort::testing {
+
+class FakeHost : public Host {
+ public:
+  // Queues the keys of a plain string: '\r' is Return, '\b' Backspace; the
+  // cursor keys are queued with press().
+  void type(const std::string& keys) {
+    for (char c : keys) {
+      if (c == '\r')
+        keys_.push_back({KeyCode::Return, 0});
+      else if (c == '\b')
+        keys_.push_back({KeyCode::Backspace, 0});
+      else
+        keys_.push_back({KeyCode::Char, c});
+    }
+  }
+  void press(KeyCode code) { keys_.push_back({code, 0}); }
+  bool keys_left() const { return !keys_.empty(); }
+
+  void present(const Screen&) override { ++presents; }
+  std::optional<Key> take_key(const Screen&, int) override {
+    ++asks;
+    if (keys_.empty()) {
+      // A test that runs out of keys would wait for ever: end it instead.
+      if (++empty_asks > 1000) throw ProgramExit{3};
+      return std::nullopt;
+    }
+    Key k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+  void flush_keys() override { ++flushes; }
+  void wait_us(std::int64_t us) override { waited_us += us; }
+  void bell() override { ++bells; }
+  LocalTime local_time() override { return time; }
+
+  LocalTime time{};
+  int presents = 0, asks = 0, empty_asks = 0, flushes = 0, bells = 0;
+  std::int64_t waited_us = 0;
+
+ private:
+  std::deque<Key> keys_;
+};
+
+}  // namespace escort::testing
