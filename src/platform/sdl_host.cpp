@@ -1,1 +1,274 @@
-// The SDL host is being built.
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "screen/errors.h"
+#include "screen/screen.h"
+
+namespace escort {
+
+namespace {
+
+constexpr int kStartScale = 2;
+
+// The bell: a square wave, then a gap so that beeps in a row stay apart.
+constexpr int kAudioRate = 22050;
+constexpr int kBellHz = 2000;
+constexpr int kBellMs = 80;
+constexpr int kBellGapMs = 40;
+constexpr std::int16_t kBellLevel = 6000;
+// Beeps asked for while half a second of sound is still queued are dropped.
+constexpr Uint32 kMaxQueuedBytes = kAudioRate * sizeof(std::int16_t) / 2;
+
+// Until the frame composer is in: the plane in its eight colours.
+constexpr std::uint32_t kDrawingColours[16] = {
+    0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFFFFFF,
+    0x777777, 0x000077, 0x770000, 0x770077, 0x007700, 0x007777, 0x777700, 0xAAAAAA};
+
+void compose_frame(const Screen& screen, std::uint32_t* out) {
+  const std::uint8_t* plane = screen.plane();
+  for (int i = 0; i < kPlaneWidth * kPlaneHeight; ++i) out[i] = kDrawingColours[plane[i] & 15];
+}
+
+// Runs f with standard error pointed at /dev/null: some sound libraries
+// print their complaints there when there is no sound card.
+template <class F>
+auto with_stderr_quiet(F f) {
+  int saved = dup(STDERR_FILENO);
+  int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+  auto result = f();
+  if (saved >= 0 && null_fd >= 0) dup2(saved, STDERR_FILENO);
+  if (null_fd >= 0) close(null_fd);
+  if (saved >= 0) close(saved);
+  return result;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  window_ = SDL_CreateWindow("escort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kPlaneWidth * kStartScale, kPlaneHeight * kStartScale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    std::string why = SDL_GetError();
+    SDL_Quit();
+    throw std::runtime_error(why);
+  }
+  SDL_SetWindowMinimumSize(window_, kPlaneWidth / 4, kPlaneHeight / 4);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kPlaneWidth, kPlaneHeight);
+  if (!texture_) {
+    std::string why = SDL_GetError();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw std::runtime_error(why);
+  }
+  frame_.assign(kPlaneWidth * kPlaneHeight, 0);
+  SDL_StartTextInput();
+  open_audio();
+  // Black until the game shows its first picture.
+  render();
+}
+
+SdlHost::~SdlHost() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlHost::open_audio() {
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  audio_ = with_stderr_quiet([&]() -> SDL_AudioDeviceID {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!dev) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return dev;
+  });
+  if (!audio_) return;
+  const int tone_samples = kAudioRate * kBellMs / 1000;
+  const int half_period = kAudioRate / (2 * kBellHz);
+  tone_.assign(kAudioRate * (kBellMs + kBellGapMs) / 1000, 0);
+  for (int i = 0; i < tone_samples; ++i)
+    tone_[i] = (i / half_period) % 2 ? -kBellLevel : kBellLevel;
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlHost::present(const Screen& screen) {
+  screen_ = &screen;
+  if (!composed_ || screen.revision() != shown_revision_) {
+    compose_frame(screen, frame_.data());
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPlaneWidth * sizeof(std::uint32_t));
+    shown_revision_ = screen.revision();
+    composed_ = true;
+    needs_render_ = true;
+  }
+  if (needs_render_) render();
+}
+
+void SdlHost::refresh() {
+  if (screen_)
+    present(*screen_);
+  else if (needs_render_)
+    render();
+}
+
+void SdlHost::render() {
+  needs_render_ = false;
+  int dw = 0, dh = 0;
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  PictureRect r = fit_picture(dw, dh, kPlaneWidth, kPlaneHeight);
+  if (r.w > 0 && r.h > 0) {
+    SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+std::optional<Key> SdlHost::take_key(const Screen& screen, int wait_ms) {
+  pump(0);
+  if (keys_.empty() && wait_ms > 0) {
+    present(screen);
+    pump(wait_ms);
+  }
+  if (needs_render_) refresh();
+  if (keys_.empty()) return std::nullopt;
+  Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void SdlHost::flush_keys() {
+  pump(0);
+  keys_.clear();
+}
+
+void SdlHost::wait_us(std::int64_t microseconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::microseconds(microseconds);
+  for (;;) {
+    pump(0);
+    if (needs_render_) refresh();
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    if (left.count() >= 1000)
+      pump(static_cast<int>(left.count() / 1000));
+    else
+      std::this_thread::sleep_for(left);
+  }
+}
+
+void SdlHost::pump(int timeout_ms) {
+  SDL_Event event;
+  if (timeout_ms > 0) {
+    if (!SDL_WaitEventTimeout(&event, timeout_ms)) return;
+    handle(event);
+  }
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+  // The text of a keypad digit follows its key press at once, if it comes.
+  const char keypad_text = keypad_text_;
+  keypad_text_ = 0;
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramExit{0};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw ProgramExit{0};
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          needs_render_ = true;
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      composed_ = false;
+      needs_render_ = true;
+      break;
+    case SDL_TEXTINPUT:
+      for (const char* p = event.text.text; *p; ++p) {
+        if (*p < 0x20 || *p > 0x7E) continue;
+        if (*p == keypad_text && p == event.text.text && p[1] == 0) continue;
+        keys_.push_back({KeyCode::Char, *p});
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode sym = event.key.keysym.sym;
+      const SDL_Scancode scan = event.key.keysym.scancode;
+      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+        if (!event.key.repeat) toggle_fullscreen();
+      } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+        keys_.push_back({KeyCode::Return, 0});
+      } else if (sym == SDLK_BACKSPACE) {
+        keys_.push_back({KeyCode::Backspace, 0});
+      } else if (sym == SDLK_UP) {
+        keys_.push_back({KeyCode::Up, 0});
+      } else if (sym == SDLK_DOWN) {
+        keys_.push_back({KeyCode::Down, 0});
+      } else if (sym == SDLK_LEFT) {
+        keys_.push_back({KeyCode::Left, 0});
+      } else if (sym == SDLK_RIGHT) {
+        keys_.push_back({KeyCode::Right, 0});
+      } else if (scan >= SDL_SCANCODE_KP_1 && scan <= SDL_SCANCODE_KP_0) {
+        // By scan code, so the keypad gives digits whatever NumLock says.
+        const char digit = scan == SDL_SCANCODE_KP_0 ? '0' : '1' + (scan - SDL_SCANCODE_KP_1);
+        keys_.push_back({KeyCode::Char, digit});
+        keypad_text_ = digit;
+      }
+      break;
+    }
+  }
+}
+
+void SdlHost::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needs_render_ = true;
+}
+
+void SdlHost::bell() {
+  if (!audio_ || SDL_GetQueuedAudioSize(audio_) > kMaxQueuedBytes) return;
+  SDL_QueueAudio(audio_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(std::int16_t)));
+}
+
+LocalTime SdlHost::local_time() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms.count() % 1000 / 10)};
+}
+
+}  // namespace escort

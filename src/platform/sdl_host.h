@@ -1,0 +1,91 @@
+// The windowed host: an SDL window that shows the 640 x 400 picture scaled
+// up, reads the keyboard, beeps through SDL audio and reads the local clock.
+// SDL itself stays in sdl_host.cpp; this header only names its types.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "screen/host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace escort {
+
+// Where the picture goes in a drawable of this many pixels.
+struct PictureRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Whole multiples of the picture when the drawable holds at least one, so
+// every pixel is the same size; below that the largest size that fits. Either
+// way square pixels, centred, the rest left black.
+constexpr PictureRect fit_picture(int drawable_w, int drawable_h, int pic_w = 640,
+                                  int pic_h = 400) {
+  if (drawable_w <= 0 || drawable_h <= 0) return {};
+  int w = 0, h = 0;
+  if (drawable_w >= pic_w && drawable_h >= pic_h) {
+    int scale = drawable_w / pic_w < drawable_h / pic_h ? drawable_w / pic_w : drawable_h / pic_h;
+    w = pic_w * scale;
+    h = pic_h * scale;
+  } else if (static_cast<long long>(drawable_w) * pic_h <=
+             static_cast<long long>(drawable_h) * pic_w) {
+    w = drawable_w;
+    h = static_cast<int>(static_cast<long long>(drawable_w) * pic_h / pic_w);
+  } else {
+    h = drawable_h;
+    w = static_cast<int>(static_cast<long long>(drawable_h) * pic_w / pic_h);
+  }
+  return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
+}
+
+class SdlHost : public Host {
+ public:
+  // Opens the window; throws std::runtime_error with SDL's reason if it cannot.
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void present(const Screen& screen) override;
+  std::optional<Key> take_key(const Screen& screen, int wait_ms) override;
+  void flush_keys() override;
+  void wait_us(std::int64_t microseconds) override;
+  void bell() override;
+  LocalTime local_time() override;
+
+ private:
+  void open_audio();
+  // Handles every event that is waiting; with timeout_ms > 0 first waits up
+  // to that long for one to arrive.
+  void pump(int timeout_ms);
+  void handle(const SDL_Event& event);
+  void toggle_fullscreen();
+  // Shows what was last uploaded, or composes anew when the screen changed.
+  void refresh();
+  void render();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::uint32_t audio_ = 0;  // 0: no audio device, the bell is silent
+  std::vector<std::int16_t> tone_;
+
+  std::deque<Key> keys_;
+  // A keypad digit already queued from its key press; its text event is
+  // dropped so the digit does not arrive twice.
+  char keypad_text_ = 0;
+
+  const Screen* screen_ = nullptr;
+  std::uint64_t shown_revision_ = 0;
+  bool composed_ = false;
+  bool needs_render_ = false;
+  std::vector<std::uint32_t> frame_;
+};
+
+}  // namespace escort
