@@ -1,18 +1,144 @@
 #include "shell/turn_loop.h"
 
+#include <cmath>
+
+#include "player/attack_orders.h"
+#include "player/depth_charges.h"
+#include "player/hedgehog.h"
+#include "screen/battle_display.h"
+#include "screen/text_codec.h"
+#include "shell/program_flow.h"
+#include "uboat/manoeuvring.h"
+#include "uboat/torpedoes.h"
+
 namespace escort {
 
-// Not built yet.
-[[noreturn]] void run_turn_loop(Game& g) {
-  (void)g;
-  throw BattleOver{};
+namespace {
+
+void beep_three_times(Game& g) {
+  for (int i = 0; i < 3; ++i) g.scr.beep();
 }
+
+// Step 2 of a turn, run only while an explosion or its aftermath is pending:
+// the aftermath timer, the out-of-stock and sunk messages, the both-sunk end.
+void explosion_block(Game& g) {
+  auto& s = g.s;
+  auto& scr = g.scr;
+  static const Bytes kNoCharges = "★★★  爆雷が無くなりました  ★★★"_sj;
+  static const Bytes kNoHedgehogs = "★★★  ヘッジホッグが無くなりました  ★★★"_sj;
+  static const Bytes kNoWeapons = "★★★  攻撃兵器が無くなりました  ★★★"_sj;
+  static const Bytes kSunk = "☆☆☆  敵潜##は沈没しました  ☆☆☆"_sj;
+  static const Bytes kBlanks47(47, ' ');
+
+  // 1-2. A hedgehog hit or a decoy explosion starts the timer with fuse 0,
+  // so only the blackout follows.
+  s.charge_timer += 1;
+  if (s.charge_timer == s.charge_fuse) {
+    explode_depth_charges(g);
+  } else if (s.charge_timer == s.charge_fuse + 20) {
+    s.sonar_blind = 0;
+    s.attack_busy = 0;
+    s.charges_pending = 0;
+    s.charge_timer = 0;
+    s.charge_fuse = 0;
+  }
+  // 3.
+  scr.set_text_color(0);
+  // 4-5.
+  if (s.charges_left == 0 && s.charges_out_shown == 0) {
+    s.charges_out_shown = 1;
+    beep_three_times(g);
+    g.pause(2000);
+    scr.clear_text();
+    g.print_at(1, 1, kNoCharges);
+  }
+  if (s.hedgehogs_left == 0 && s.hedgehogs_out_shown == 0) {
+    s.hedgehogs_out_shown = 1;
+    beep_three_times(g);
+    g.pause(2000);
+    scr.clear_text();
+    g.print_at(1, 1, kNoHedgehogs);
+  }
+  // 6. No pause: the message stays for the end of the battle.
+  if (s.charges_out_shown == 1 && s.hedgehogs_out_shown == 1) {
+    beep_three_times(g);
+    g.print_at(1, 1, kNoWeapons);
+    s.charges_out_shown = 0;
+    s.hedgehogs_out_shown = 0;
+    goto_end_battle(g);
+  }
+  // 7.
+  for (s.boat = 1; s.boat <= 2; s.boat += 1) {
+    if (s.uboat_hp(s.boat) == 0 && s.sunk_shown(s.boat) != 1) {
+      s.sunk_shown(s.boat) = 1;
+      beep_three_times(g);
+      g.pause(2000);
+      scr.locate(s.boat, 1);
+      scr.print_using(kSunk, {s.boat});
+      g.pause(2000);
+      g.print_at(s.boat, 1, kBlanks47);
+    }
+  }
+  // 8-9.
+  scr.set_text_color(7);
+  if (s.uboat_hp(1) <= 0 && s.uboat_hp(2) <= 0) {
+    beep_three_times(g);
+    goto_end_battle(g);
+  }
+}
+
+}  // namespace
+
+void run_turn(Game& g) {
+  auto& s = g.s;
+  // 1.
+  move_uboats(g);
+  // 2.
+  if (s.charges_pending == 1) explosion_block(g);
+  // 3.
+  draw_status_panel(g);
+  // 4. From each U-boat to the destroyer, sunk ones included.
+  for (s.count = 1; s.count <= 2; s.count += 1)
+    s.uboat_bearing(s.count) =
+        bearing_between(s.ship_x(s.count, 1), s.ship_y(s.count, 1), s.ship_x(3, 1), s.ship_y(3, 1));
+  // 5.
+  torpedo_phase(g, 1);
+  torpedo_phase(g, 2);
+  // 6.
+  destroyer_step(g);
+  // 7. Below 10 knots an ordered attack waits.
+  static const Bytes kDo = "する"_sj;
+  if (s.destroyer_speed >= 10 && s.chosen(3) == kDo) carry_out_attack(g);
+  // 8. The timer is read once, so both sides are tested even after a hit.
+  if (s.hedgehog_pending == 1) s.hedgehog_timer += 1;
+  const float timer = s.hedgehog_timer;
+  if (timer == 4) {
+    hedgehog_impact(g);
+  } else if (timer >= 5 && timer <= 14) {
+    if (s.hedgehog_right == 1) {
+      s.hedgehog_side = 1;
+      hedgehog_hit_test(g);
+    }
+    if (s.hedgehog_left == 1) {
+      s.hedgehog_side = 2;
+      hedgehog_hit_test(g);
+    }
+  } else if (timer == 15) {
+    end_hedgehog_attack(g);
+  }
+}
+
+void run_turn_loop(Game& g) {
+  for (;;) run_turn(g);
+}
+
 float bearing_between(float ax, float ay, float bx, float by) {
-  (void)ax;
-  (void)ay;
-  (void)bx;
-  (void)by;
-  return 0;
+  const float dx = bx - ax;
+  const float dy = by - ay;
+  if (dy == 0) return SGN(dx) * 90;
+  if (dy > 0 && dx > 0) return 180 - INT(std::atan(dx / dy) / kDegree);
+  if (dy > 0) return INT(std::atan(-dx / dy) / kDegree) - 180;
+  return INT(std::atan(dx / -dy) / kDegree);
 }
 
 }  // namespace escort
