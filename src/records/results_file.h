@@ -1,10 +1,39 @@
 // The results file KIROKU.DAT: appending a result and the reading rule.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "shell/game_state.h"
 
 namespace escort {
 
+inline constexpr const char* kResultsFile = "KIROKU.DAT";
+
+// One stored result, the five numbers of a line in order.
+struct ResultRecord {
+  float turns = 0;
+  float charges = 0;
+  float hedgehogs = 0;
+  float damage1 = 0;
+  float damage2 = 0;
+};
+
+// Appends the result of the battle that just ended, as one line.
 void store_result(Game& g);
+
+// The line store_result writes for these five values, CR LF included.
+std::string result_line(float turns, float charges, float hedgehogs, float damage1, float damage2);
+
+// Reads every record of KIROKU.DAT by the reading rule. Errors: 53 no file,
+// 70 not allowed to read it, 57 a read fault, 62 a record cut short.
+std::vector<ResultRecord> read_results();
+
+// The reading rule on the bytes of a results file (error 62 or 6).
+std::vector<ResultRecord> parse_results(std::string_view bytes);
+
+// The fatal error for a failed append, from the system's error code.
+int store_error_number(int err);
 
 }  // namespace escort

@@ -1,18 +1,258 @@
 #include "shell/program_flow.h"
 
+#include <memory>
+
+#include "records/history_viewer.h"
+#include "records/results_file.h"
+#include "records/settings_screen.h"
+#include "screen/text_codec.h"
+#include "shell/battle_setup.h"
+#include "shell/pictures.h"
+#include "shell/turn_loop.h"
+
 namespace escort {
 
-// Not built yet.
+namespace {
+
+// Every screen of this part waits for Return at a "PUSH RETURN KEY" prompt.
+void push_return_key(Game& g, double row, double col) {
+  g.scr.locate(row, col);
+  g.s.dummy = g.scr.input_text("PUSH RETURN KEY");
+}
+
+Bytes wait_for_key(Game& g) {
+  Bytes k;
+  do {
+    k = g.scr.inkey();
+  } while (k.empty());
+  return k;
+}
+
+// Window and viewport over the whole screen: world coordinates are pixels.
+void whole_screen_view(Game& g) {
+  g.scr.set_window(0, 0, 639, 399);
+  g.scr.set_view(0, 0, 639, 399, -1, -1);
+}
+
+void apply_defaults_and_resets(GameState& s) {
+  if (s.game_played == 0) {
+    s.uboat_color = 1;
+    s.kill_radius = 20;
+    s.damage_radius = 40;
+    s.torpedo_hit_radius = 5;
+    s.beginner_label = "ＯＦＦ"_sj;
+    s.position_label = "表示しない"_sj;
+    s.wait_factor = 50;
+  } else {
+    // Only the torpedo hit distance goes back to its default on a replay.
+    s.torpedo_hit_radius = 5;
+  }
+  s.sonar_blind = 0;
+  s.turn = 0;
+  s.torpedo_step(1) = s.torpedo_step(2) = 1;
+
+  s.defense_active = 0;
+  s.charges_pending = 0;
+  s.hedgehog_pending = 0;
+  s.attack_busy = 0;
+  s.charge_timer = 0;
+  s.charge_fuse = 0;
+  s.torpedo_fired(1) = s.torpedo_fired(2) = 0;
+  s.hedgehog_timer = 0;
+  for (int k = 1; k <= 2; ++k)
+    for (int n = 1; n <= 4; ++n) s.torpedo_heading(k, n) = 0;
+  s.cursor_row = 1;
+  s.cursor_col = 3;
+}
+
+// The main menu; returns when a battle is to begin.
+void main_menu(Game& g) {
+  GameState& s = g.s;
+  for (;;) {
+    g.print_at(21, 26, "１：ゲームスタート"_sj);
+    g.print_at(22, 26, "２：条件変更"_sj);
+    g.print_at(23, 26, "３：過去の成績"_sj);
+    g.print_at(24, 26, "番号を選択してください"_sj);
+    s.key = wait_for_key(g);
+    s.choice = s.key;
+    if (s.choice == "1") return;
+    if (s.choice == "2") settings_screen(g);
+    if (s.choice == "3") show_history(g);
+    // The viewer leaves its own last key ("3") in key: back to the menu.
+    if (s.key == "1" || s.key == "2") return;
+  }
+}
+
+void announce_battle(Game& g) {
+  g.scr.clear_text();
+  for (int i = 0; i < 3; ++i) g.scr.beep();
+  g.print_at(5, 21, "船団がＵボ－トの攻撃をうけました ！！ "_sj);
+  g.print_at(9, 21, "☆ ☆ ☆  戦 闘 開 始 ！！！  ☆ ☆ ☆"_sj);
+  push_return_key(g, 24, 26);
+  g.print_at(24, 26, Bytes(22, ' '));
+  g.scr.set_text_color(7);
+  g.scr.clear_screen();
+}
+
+// The verdict lines of end_battle, each followed by a pause.
+void show_verdict(Game& g) {
+  GameState& s = g.s;
+  bool sunk1 = s.uboat_hp(1) == 0, sunk2 = s.uboat_hp(2) == 0;
+  auto line = [&g](double row, const Bytes& text) {
+    g.print_at(row, 1, text);
+    g.pause(2000);
+  };
+  if (sunk1 && sunk2) {
+    g.print_at(1, 1, Bytes(36, ' '));
+    line(1, "敵Ｕボートは２隻とも撃沈しました"_sj);
+    line(2, "あなたはすばらしい艦長です(^_^)"_sj);
+    line(3, "帰国後はヒーローですね(^_^)"_sj);
+  } else if ((sunk1 || sunk2) && s.destroyer_sunk == 0) {
+    line(1, "敵Ｕボート１隻撃沈、１隻逃走"_sj);
+    line(2, "艦長！もっとよくねらってください(-_-;)"_sj);
+    line(3, "逃がすとまた輸送船がやられますよ(-_-)"_sj);
+  } else if (s.charges_left == 0 && s.destroyer_sunk == 0) {
+    line(1, "艦長！もっとよくねらってください(-_-;)"_sj);
+    line(2, "ほら、逃がしたからまた輸送船がやられましたよ(-_-;)"_sj);
+    line(3, "帰国後は解任かもしれませんね(-_-;)"_sj);
+  } else if (s.destroyer_sunk == 1) {
+    line(1, "なにをしているのですか！ 艦長！"_sj);
+    line(2, "しっかり魚雷をよけてくださいよ(-_-;)"_sj);
+  }
+}
+
+[[noreturn]] void say_goodbye(Game& g) {
+  whole_screen_view(g);
+  g.scr.set_text_color(7);
+  g.scr.clear_screen();
+  draw_destroyer_picture(g);
+  g.print_at(3, 20, "お疲れさまでした(^_^)"_sj);
+  g.pause(2000);
+  g.print_at(5, 20, "また遊んでやってくださいね"_sj);
+  g.pause(2000);
+  g.print_at(7, 20, "       (^.-)-☆"_sj);
+  g.pause(2000);
+  g.scr.end_program();
+}
+
+}  // namespace
+
 int run_program(Screen& screen) {
-  (void)screen;
-  return 0;
+  // The state is large (the torpedo tracks): it lives on the heap.
+  auto game = std::make_unique<Game>(screen);
+  try {
+    start_program(*game);
+    return 0;
+  } catch (const ProgramExit& e) {
+    return e.status;
+  } catch (const FatalError& e) {
+    try {
+      screen.report_fatal(e.number);
+    } catch (const ProgramExit& x) {
+      return x.status;
+    }
+    return 1;
+  }
 }
-void start_program(Game& g) { (void)g; }
-void show_briefing(Game& g) { (void)g; }
-void end_battle(Game& g) { (void)g; }
-[[noreturn]] void goto_end_battle(Game& g) {
-  (void)g;
-  throw BattleOver{};
+
+void start_program(Game& g) {
+  GameState& s = g.s;
+  g.scr.init_screen();
+  draw_title_picture(g);
+  push_return_key(g, 24, 23);
+
+  // Count the stored results; the history tables hold them and 100 more.
+  for (const ResultRecord& r : read_results()) {
+    s.scratch_a = r.turns;
+    s.scratch_b = r.charges;
+    s.scratch_c = r.hedgehogs;
+    s.scratch_d = r.damage1;
+    s.scratch_e = r.damage2;
+    s.count += 1;
+  }
+  s.count += 100;
+  auto hi = static_cast<std::size_t>(s.count);
+  s.hist_turns.create(hi);
+  s.hist_charges.create(hi);
+  s.hist_hedgehogs.create(hi);
+  s.hist_damage1.create(hi);
+  s.hist_damage2.create(hi);
+  s.count = 0;
+
+  // Each pass is one game: show_briefing returns when the player plays again.
+  for (;;) show_briefing(g);
 }
+
+void show_briefing(Game& g) {
+  GameState& s = g.s;
+  s.scratch_a = s.scratch_b = s.scratch_c = s.scratch_d = s.scratch_e = 0;
+  s.count = 0;
+  s.record_count = 0;
+  whole_screen_view(g);
+  g.scr.clear_screen();
+  draw_destroyer_picture(g);
+  g.print_at(5, 16, "あなたは輸送船団を護衛している駆逐艦の艦長です"_sj);
+  g.print_at(9, 16, "あなたの任務はＵボートを捕捉して沈めることです"_sj);
+  push_return_key(g, 24, 26);
+
+  // Second page, over the same picture. The figures are fixed texts.
+  g.scr.clear_text();
+  g.print_at(1, 11, "駆逐艦のデ－タ"_sj);
+  g.print_at(3, 11, "速力：最大２１ノット"_sj);
+  g.print_at(4, 11, "爆雷："_sj);
+  g.print_at(4, 16, "半径２０Ｍ以内にＵボ－トがいれば撃沈できます"_sj);
+  g.print_at(5, 16, "半径４０Ｍ以内にＵボ－トがいれば損傷を与えられます"_sj);
+  g.print_at(6, 16, "速力１０ノット以下では自艦に被害が生じるので投下できません"_sj);
+  g.print_at(7, 11, "ソナ－：探知範囲 ３０－４５０Ｍ"_sj);
+  g.print_at(8, 16, "Ｕボ－トが４５０Ｍ以上離れていると探知範囲外と表示されます"_sj);
+  g.print_at(9, 16, "Ｕボ－トが３０Ｍ以内にいるとソナ－の発射音と反射音が区別できない "_sj);
+  g.print_at(10, 16, "ため探知不能と表示されます"_sj);
+
+  apply_defaults_and_resets(s);
+  main_menu(g);
+
+  try {
+    announce_battle(g);
+    setup_battle(g);
+    run_turn_loop(g);
+  } catch (const BattleOver&) {
+  }
+  end_battle(g);
+}
+
+void end_battle(Game& g) {
+  GameState& s = g.s;
+  bool stored = false;
+  // Any answer but Y, y, N or n shows the verdict and asks again; the result
+  // is stored only the first time.
+  for (;;) {
+    s.sonar_blind = 0;
+    s.attack_busy = 0;
+    s.charges_pending = 0;
+    s.charge_timer = 0;
+    s.charge_fuse = 0;
+    s.sunk_shown(1) = 0;
+    s.sunk_shown(2) = 0;
+    s.charges_out_shown = 0;
+    s.hedgehogs_out_shown = 0;
+    g.scr.set_text_color(0);  // into the message box of the battle screen
+    show_verdict(g);
+    if (!stored) {
+      store_result(g);
+      stored = true;
+    }
+    g.scr.locate(4, 1);
+    s.answer = g.scr.input_text("もう一度　やりますか(Y/N)"_sj);
+    g.scr.set_text_color(7);
+    if (s.answer == "Y" || s.answer == "y") {
+      s.game_played = 1;
+      s.destroyer_sunk = 0;
+      return;
+    }
+    if (s.answer == "N" || s.answer == "n") say_goodbye(g);
+  }
+}
+
+[[noreturn]] void goto_end_battle(Game&) { throw BattleOver{}; }
 
 }  // namespace escort
