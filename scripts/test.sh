@@ -1,0 +1,20 @@
+#!/bin/bash
+# Installs what is missing, then builds escort twice, plainly in build/ and
+# with the address and undefined-behaviour sanitizers in build-sanitize/,
+# and runs every test on both. The real-window test runs in the plain build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+status=0
+
+cmake -S . -B build -G Ninja
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs") || status=1
+
+cmake -S . -B build-sanitize -G Ninja -DESCORT_SANITIZE=ON
+cmake --build build-sanitize -j"$jobs"
+(cd build-sanitize && ctest --output-on-failure -j"$jobs") || status=1
+
+exit "$status"
