@@ -1,36 +1,76 @@
+// Set-up, clearing and change tracking of the screen model. The text layer is
+// in screen_text.cpp, drawing in screen_plane.cpp, keys, time and chance in
+// screen_input.cpp.
 #include "screen/screen.h"
+
+#include <algorithm>
 
 namespace escort {
 
-// Placeholder bodies: the screen model is being built.
-Screen::Screen(Host& host) : host_(host) {}
-void Screen::init_screen() {}
-void Screen::locate(double, double) {}
-void Screen::set_text_color(double) {}
-void Screen::print_line(std::string_view) {}
-void Screen::print_number(double, Ending) {}
-void Screen::print_using(std::string_view, std::initializer_list<Item>) {}
-void Screen::clear_text() {}
-void Screen::clear_screen() {}
-void Screen::set_view(double, double, double, double, int, int) {}
-void Screen::set_window(float, float, float, float) {}
-void Screen::draw_line(float, float, float, float, int) {}
-void Screen::draw_box(float, float, float, float, int) {}
-void Screen::fill_box(float, float, float, float, int) {}
-void Screen::draw_circle(float, float, float, int) {}
-void Screen::paint(float, float, int, int) {}
-void Screen::paint_tile(float, float, std::string_view, int) {}
-Bytes Screen::inkey() { return {}; }
-Bytes Screen::input_text(std::string_view) { return {}; }
-double Screen::input_number(std::string_view, NumberKind, bool) { return 0; }
-void Screen::beep() {}
-void Screen::pause(int, std::int32_t) {}
-float Screen::rnd() { return 0; }
-void Screen::randomize(double) {}
-std::string Screen::clock_text() { return "00:00:00"; }
-void Screen::end_program() { throw ProgramExit{0}; }
-void Screen::fatal_error(int number) { throw FatalError{number}; }
-void Screen::report_fatal(int) {}
-void Screen::clear_dirty() const {}
+Screen::Screen(Host& host) : host_(host), seen_(kPlaneWidth * kPlaneHeight, 0) {
+  mark_row(0);
+  mark_plane(0, kPlaneHeight);
+}
+
+void Screen::init_screen() {
+  // Display mode: both layers blank; rows 1 to 25 scroll; no guide line.
+  blank_text();
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+  text_color_ = 7;
+  vx1_ = 0;
+  vy1_ = 0;
+  vx2_ = kPlaneWidth - 1;
+  vy2_ = kPlaneHeight - 1;
+  view_set_ = false;
+  window_set_ = false;
+  wxmin_ = wymin_ = wxmax_ = wymax_ = 0;
+  last_x_ = last_y_ = 0;
+  clear_screen();
+}
+
+void Screen::clear_text() {
+  blank_text();
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+}
+
+void Screen::clear_screen() {
+  blank_text();
+  if (view_set_) {
+    fill_rect(vx1_, vy1_, vx2_, vy2_, 0, vx1_, vy1_, vx2_, vy2_);
+    return;
+  }
+  fill_rect(0, 0, kPlaneWidth - 1, kPlaneHeight - 1, 0, 0, 0, kPlaneWidth - 1, kPlaneHeight - 1);
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+}
+
+void Screen::blank_text() {
+  for (int i = 0; i < kTextRows * kTextCols; ++i) store_cell(i, Cell{});
+}
+
+// Row 0 marks every row.
+void Screen::mark_row(int row) {
+  ++revision_;
+  dirty_text_rows_ |= row == 0 ? (1u << kTextRows) - 1 : 1u << (row - 1);
+}
+
+void Screen::mark_plane(int y0, int y1) {
+  if (y0 >= y1) return;
+  ++revision_;
+  if (dirty_y0_ >= dirty_y1_) {
+    dirty_y0_ = y0;
+    dirty_y1_ = y1;
+  } else {
+    dirty_y0_ = std::min(dirty_y0_, y0);
+    dirty_y1_ = std::max(dirty_y1_, y1);
+  }
+}
+
+void Screen::clear_dirty() const {
+  dirty_text_rows_ = 0;
+  dirty_y0_ = dirty_y1_ = 0;
+}
 
 }  // namespace escort

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "screen/errors.h"
 #include "screen/host.h"
@@ -31,6 +32,7 @@ class Item {
   Item(float v) : v_(static_cast<double>(v)) {}
   Item(int v) : v_(static_cast<double>(v)) {}
   Item(const Bytes& t) : v_(t) {}
+  Item(const char* t) : v_(Bytes(t)) {}
   bool is_text() const { return std::holds_alternative<Bytes>(v_); }
   double number() const { return std::get<double>(v_); }
   const Bytes& text() const { return std::get<Bytes>(v_); }
@@ -110,8 +112,14 @@ class Screen {
   std::uint8_t pixel(int x, int y) const { return plane_[y * kPlaneWidth + x]; }
   const std::uint8_t* plane() const { return plane_.data(); }
   int cursor_row() const { return cursor_row_; }
+  // 81 right after a character went into column 80: the move to the next row
+  // waits for the next character, so a line that fills the row exactly and
+  // then ends leaves no blank row behind.
   int cursor_col() const { return cursor_col_; }
   int text_color() const { return text_color_; }
+  bool view_set() const { return view_set_; }
+  int last_x() const { return last_x_; }
+  int last_y() const { return last_y_; }
   std::uint32_t random_state() const { return random_state_; }
   void set_random_state(std::uint32_t s) { random_state_ = s & 0xFFFFFFu; }
   const ScreenStats& stats() const { return stats_; }
@@ -126,6 +134,44 @@ class Screen {
   Host& host() { return host_; }
 
  private:
+  // A pixel position before clipping; far-off points are clamped, never
+  // wrapped, so they stay outside the plane.
+  struct Point {
+    std::int64_t x, y;
+  };
+  // How a flood fill colours the pixel (x, y).
+  struct FillSource {
+    int colour = 0;                                          // solid fill
+    const std::array<std::uint8_t, 64 * 8>* tile = nullptr;  // or a tile
+    int tile_rows = 0;
+  };
+
+  // Text layer.
+  void put_single(int row, int col, std::uint8_t byte);
+  void put_double(int row, int col, std::uint8_t lead, std::uint8_t trail);
+  void orphan_at(int index, CellKind expected);
+  void store_cell(int index, Cell c);
+  void write_text(std::string_view text);
+  void new_line();
+  void scroll_up();
+  void blank_text();
+  void mark_row(int row);
+  Bytes read_line(std::string_view prompt, bool question_mark);
+  void write_number_field(Bytes& out, int width, double value) const;
+
+  // Pixel plane.
+  int draw_colour(int colour) const;
+  Point map_point(float wx, float wy) const;
+  std::int64_t map_radius(float radius) const;
+  void mark_plane(int y0, int y1);
+  void plot(std::int64_t x, std::int64_t y, std::uint8_t c);
+  void span(int y, int x0, int x1, std::uint8_t c);
+  void fill_rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint8_t c,
+                 int cx1, int cy1, int cx2, int cy2);
+  void line_pixels(Point a, Point b, std::uint8_t c);
+  void outline_rect(Point a, Point b, std::uint8_t c, int cx1, int cy1, int cx2, int cy2);
+  void flood(Point seed, int border, const FillSource& source);
+
   Host& host_;
   std::array<Cell, kTextRows * kTextCols> text_{};
   std::array<std::uint8_t, kPlaneWidth * kPlaneHeight> plane_{};
@@ -142,6 +188,11 @@ class Screen {
   std::uint64_t revision_ = 0;
   mutable std::uint32_t dirty_text_rows_ = 0;
   mutable int dirty_y0_ = 0, dirty_y1_ = 0;
+  // Flood-fill scratch, kept between calls: a visited stamp per pixel (one
+  // generation per fill, so nothing is cleared per call) and the span stack.
+  std::vector<std::uint16_t> seen_;
+  std::uint16_t seen_generation_ = 0;
+  std::vector<std::int32_t> fill_stack_;
 };
 
 }  // namespace escort

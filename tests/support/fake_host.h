@@ -8,6 +8,7 @@
 
 #include "screen/host.h"
 #include "screen/screen.h"
+#include "screen/text_codec.h"
 
 namespace escort::testing {
 
@@ -52,5 +53,17 @@ class FakeHost : public Host {
  private:
   std::deque<Key> keys_;
 };
+
+// Text row r from column c on, as UTF-8 with trailing blanks removed; a half
+// of a double-byte character whose other half is gone reads as a blank.
+inline std::string text_at(const Screen& s, int row, int col = 1) {
+  std::string bytes;
+  for (int c = col; c <= kTextCols; ++c) {
+    const Cell& cell = s.cell(row, c);
+    bytes += cell.kind == CellKind::Orphan ? ' ' : static_cast<char>(cell.byte);
+  }
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  return utf8_of(bytes);
+}
 
 }  // namespace escort::testing

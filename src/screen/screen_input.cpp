@@ -1,0 +1,274 @@
+// Keys, line input, pauses, bell, clock, random numbers and the ending of the
+// program.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "screen/numeric.h"
+#include "screen/screen.h"
+#include "screen/text_codec.h"
+
+namespace escort {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+constexpr int kLineWaitMs = 50;
+constexpr int kPollWaitMs = 5;
+// One pause count lasts this long: pause(2000) at the default factor 50 is
+// one second.
+constexpr std::int64_t kMicrosecondsPerCount = 10;
+constexpr std::int64_t kReportSettleUs = 300000;
+
+bool is_blank(char c) { return c == ' '; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The answer to input_text, or nothing when the line is refused: a comma
+// outside quotes. A line that starts with a double quote gives the text
+// between the quotes.
+std::optional<Bytes> parse_text(std::string_view line) {
+  std::string_view s = trim(line);
+  if (!s.empty() && s.front() == '"') {
+    std::size_t close = s.find('"', 1);
+    if (close == std::string_view::npos) return Bytes(s.substr(1));
+    if (s.substr(close + 1).find(',') != std::string_view::npos) return std::nullopt;
+    return Bytes(s.substr(1, close - 1));
+  }
+  if (s.find(',') != std::string_view::npos) return std::nullopt;
+  return Bytes(s);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// One number (sign, digits, decimal point, exponent e/E/d/D) and otherwise
+// only blanks; an empty line is 0. Nothing when the line is refused.
+std::optional<double> parse_number(std::string_view line) {
+  std::string_view s = trim(line);
+  if (s.empty()) return 0.0;
+  std::string text;
+  std::size_t p = 0;
+  if (s[p] == '+' || s[p] == '-') text += s[p++];
+  std::size_t digits = 0;
+  while (p < s.size() && is_digit(s[p])) text += s[p++], ++digits;
+  if (p < s.size() && s[p] == '.') {
+    text += s[p++];
+    while (p < s.size() && is_digit(s[p])) text += s[p++], ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (p < s.size() && (s[p] == 'e' || s[p] == 'E' || s[p] == 'd' || s[p] == 'D')) {
+    text += 'e';
+    ++p;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) text += s[p++];
+    std::size_t exp_digits = 0;
+    while (p < s.size() && is_digit(s[p])) text += s[p++], ++exp_digits;
+    if (exp_digits == 0) return std::nullopt;
+  }
+  if (p != s.size()) return std::nullopt;
+  // from_chars takes no leading plus.
+  std::string_view number = text;
+  if (number.front() == '+') number.remove_prefix(1);
+  double v = 0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is refused by the caller's range.
+    bool tiny = number.find("e-") != std::string_view::npos;
+    v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    if (number.front() == '-') v = -v;
+  } else if (ec != std::errc() || end != number.data() + number.size()) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+Bytes key_text(const Key& k) {
+  switch (k.code) {
+    case KeyCode::Return:
+      return "\r";
+    case KeyCode::Backspace:
+      return "\b";
+    case KeyCode::Up:
+      return Bytes{'\0', 'H'};
+    case KeyCode::Down:
+      return Bytes{'\0', 'P'};
+    case KeyCode::Left:
+      return Bytes{'\0', 'K'};
+    case KeyCode::Right:
+      return Bytes{'\0', 'M'};
+    case KeyCode::Char:
+      break;
+  }
+  return Bytes(1, k.ch);
+}
+
+// The message of a fatal error; every number without its own message shares
+// the last one.
+Bytes fatal_message(int number) {
+  switch (number) {
+    case 5:
+      return "引数が許される範囲ではありません(ERR=5)"_sj;
+    case 6:
+      return "計算結果がオーバーフローしました(ERR=6)"_sj;
+    case 7:
+      return "メモリが足りません(ERR=7)"_sj;
+    case 9:
+      return "配列の添字が許される範囲にありません(ERR=9)"_sj;
+    case 11:
+      return "0 で除算しました(ERR=11)"_sj;
+    case 14:
+      return "文字領域が足りません(ERR=14)"_sj;
+    case 53:
+      return "ファイルが見つかりません(ERR=53)"_sj;
+    case 57:
+      return "I/O デバイス に異常があります(ERR=57)"_sj;
+    case 61:
+      return "ディスクに書き込むスペースがありません(ERR=61)"_sj;
+    case 62:
+      return "ファイルの終わりに達しました(ERR=62)"_sj;
+    case 70:
+      return "ファイル･ディスクが書き込み禁止です(ERR=70)"_sj;
+    case 71:
+      return "ディスクが準備されていません(ERR=71)"_sj;
+    case 72:
+      return "ディスクが異常です(ERR=72)"_sj;
+    case 76:
+      return "パス名が見つかりません(ERR=76)"_sj;
+    default:
+      return "未定義のエラーが発生しました(ERR=?\?)"_sj;
+  }
+}
+
+}  // namespace
+
+Bytes Screen::inkey() {
+  host_.present(*this);
+  std::optional<Key> k = host_.take_key(*this, kPollWaitMs);
+  if (!k) return {};
+  return key_text(*k);
+}
+
+// Writes the prompt (and "? "), echoes the typed line until Return and ends
+// with a new line. Backspace takes back the last character.
+Bytes Screen::read_line(std::string_view prompt, bool question_mark) {
+  write_text(prompt);
+  if (question_mark) write_text("? ");
+  Bytes typed;
+  for (;;) {
+    host_.present(*this);
+    std::optional<Key> k = host_.take_key(*this, kLineWaitMs);
+    if (!k) continue;
+    if (k->code == KeyCode::Return) break;
+    if (k->code == KeyCode::Backspace) {
+      if (typed.empty()) continue;
+      typed.pop_back();
+      // Echoed characters are single bytes laid out one after the other, so
+      // the last one sits in the cell just before the cursor.
+      if (cursor_col_ > 1) {
+        cursor_col_ -= 1;
+      } else if (cursor_row_ > 1) {
+        cursor_row_ -= 1;
+        cursor_col_ = kTextCols;
+      }
+      put_single(cursor_row_, cursor_col_, ' ');
+      continue;
+    }
+    if (k->code != KeyCode::Char) continue;
+    auto c = static_cast<unsigned char>(k->ch);
+    if (c < 0x20 || c > 0x7E || typed.size() >= kMaxLine) continue;
+    typed += k->ch;
+    write_text(std::string_view(&k->ch, 1));
+  }
+  new_line();
+  return typed;
+}
+
+Bytes Screen::input_text(std::string_view prompt) {
+  for (;;) {
+    std::optional<Bytes> answer = parse_text(read_line(prompt, true));
+    if (answer) return *answer;
+    print_line("再入力してください"_sj);
+  }
+}
+
+double Screen::input_number(std::string_view prompt, NumberKind kind, bool question_mark) {
+  for (;;) {
+    std::optional<double> v = parse_number(read_line(prompt, question_mark));
+    if (v) {
+      if (kind == NumberKind::Int32) {
+        double r = round_half_even(*v);
+        if (r >= -2147483648.0 && r <= 2147483647.0) return r;
+      } else {
+        auto f = static_cast<float>(*v);
+        if (std::isfinite(*v) && std::isfinite(f)) return f;
+      }
+    }
+    print_line("再入力してください"_sj);
+  }
+}
+
+void Screen::beep() {
+  stats_.beeps += 1;
+  host_.bell();
+}
+
+void Screen::pause(int k, std::int32_t wait_factor) {
+  stats_.pause_counts += k;
+  std::int64_t counts = std::int64_t{k} * wait_factor;
+  if (counts < 1) return;
+  host_.present(*this);
+  host_.wait_us(counts * kMicrosecondsPerCount);
+}
+
+float Screen::rnd() {
+  random_state_ =
+      static_cast<std::uint32_t>((std::uint64_t{random_state_} * 0xFD43FD + 0xC39EC3) & 0xFFFFFF);
+  return static_cast<float>(random_state_) / 16777216.0f;
+}
+
+// The seed's double bytes 4-5 and 6-7, XORed, replace the state's upper 16
+// bits; its low byte stays.
+void Screen::randomize(double seed) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
+  auto w1 = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
+  auto w2 = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
+  random_state_ = (((w1 ^ w2) << 8) | (random_state_ & 0xFF)) & 0xFFFFFF;
+}
+
+std::string Screen::clock_text() {
+  LocalTime t = host_.local_time();
+  int s = t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0);
+  s %= 24 * 3600;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return buf;
+}
+
+void Screen::end_program() { throw ProgramExit{0}; }
+
+void Screen::fatal_error(int number) { throw FatalError{number}; }
+
+// Written in colour 7 so that it can be read whatever colour the game had set.
+void Screen::report_fatal(int number) {
+  text_color_ = 7;
+  new_line();
+  print_line(fatal_message(number));
+  // No statement addresses exist here; the error number stands in for one.
+  char address[16];
+  std::snprintf(address, sizeof address, "&H%04X", static_cast<unsigned>(number) & 0xFFFFu);
+  print_line(Bytes("module=KOBARU4  at address ") + address);
+  write_text("何かキーを押してください"_sj);
+  host_.present(*this);
+  host_.wait_us(kReportSettleUs);
+  host_.flush_keys();
+  while (!host_.take_key(*this, kLineWaitMs)) host_.present(*this);
+}
+
+}  // namespace escort

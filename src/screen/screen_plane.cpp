@@ -1,0 +1,294 @@
+// The pixel plane: viewport and world window, lines, boxes, circles and the
+// flood fills. Everything is clipped to the viewport (the set_view border to
+// the plane) before a pixel is touched.
+#include <algorithm>
+#include <cmath>
+
+#include "screen/numeric.h"
+#include "screen/screen.h"
+
+namespace escort {
+
+namespace {
+
+// Pixel positions are clamped this far out, so far-off points stay far off
+// and the line and circle arithmetic cannot overflow.
+constexpr std::int64_t kFar = std::int64_t{1} << 24;
+constexpr std::int64_t kMaxRadius = std::int64_t{1} << 20;
+
+// R: nearest integer, halves to even, clamped to +-kFar (NaN goes far left).
+std::int64_t round_clamped(double v) {
+  if (!(v > static_cast<double>(-kFar))) return -kFar;
+  if (v >= static_cast<double>(kFar)) return kFar;
+  return static_cast<std::int64_t>(round_half_even(v));
+}
+
+}  // namespace
+
+int Screen::draw_colour(int colour) const {
+  if (colour == -1) return text_color_ & 7;
+  if (colour < 0 || colour > 15) throw FatalError{5};
+  return colour;
+}
+
+// The world mapping, in single precision in the order it is written.
+Screen::Point Screen::map_point(float wx, float wy) const {
+  if (!window_set_) return {vx1_ + round_clamped(wx), vy1_ + round_clamped(wy)};
+  float tx = (wx - wxmin_) * static_cast<float>(vx2_ - vx1_) / (wxmax_ - wxmin_);
+  float ty = (wy - wymin_) * static_cast<float>(vy2_ - vy1_) / (wymax_ - wymin_);
+  return {vx1_ + round_clamped(tx), vy1_ + round_clamped(ty)};
+}
+
+// A circle's pixel radius is scaled along x only.
+std::int64_t Screen::map_radius(float radius) const {
+  float r = radius;
+  if (window_set_) r = radius * static_cast<float>(vx2_ - vx1_) / (wxmax_ - wxmin_);
+  std::int64_t p = round_clamped(r);
+  if (p < 0) throw FatalError{5};
+  return std::min(p, kMaxRadius);
+}
+
+void Screen::plot(std::int64_t x, std::int64_t y, std::uint8_t c) {
+  if (x < vx1_ || x > vx2_ || y < vy1_ || y > vy2_) return;
+  std::uint8_t& p = plane_[static_cast<std::size_t>(y) * kPlaneWidth + static_cast<std::size_t>(x)];
+  if (p == c) return;
+  p = c;
+  mark_plane(static_cast<int>(y), static_cast<int>(y) + 1);
+}
+
+// Pixels x0..x1 of row y, already clipped.
+void Screen::span(int y, int x0, int x1, std::uint8_t c) {
+  std::uint8_t* row = plane_.data() + static_cast<std::size_t>(y) * kPlaneWidth;
+  std::uint8_t* b = row + x0;
+  std::uint8_t* e = row + x1 + 1;
+  if (std::all_of(b, e, [c](std::uint8_t p) { return p == c; })) return;
+  std::fill(b, e, c);
+  mark_plane(y, y + 1);
+}
+
+void Screen::fill_rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                       std::uint8_t c, int cx1, int cy1, int cx2, int cy2) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  x0 = std::max<std::int64_t>(x0, cx1);
+  x1 = std::min<std::int64_t>(x1, cx2);
+  y0 = std::max<std::int64_t>(y0, cy1);
+  y1 = std::min<std::int64_t>(y1, cy2);
+  if (x0 > x1 || y0 > y1) return;
+  for (auto y = y0; y <= y1; ++y)
+    span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), c);
+}
+
+void Screen::outline_rect(Point a, Point b, std::uint8_t c, int cx1, int cy1, int cx2, int cy2) {
+  std::int64_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+  std::int64_t y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  fill_rect(x0, y0, x1, y0, c, cx1, cy1, cx2, cy2);
+  fill_rect(x0, y1, x1, y1, c, cx1, cy1, cx2, cy2);
+  fill_rect(x0, y0, x0, y1, c, cx1, cy1, cx2, cy2);
+  fill_rect(x1, y0, x1, y1, c, cx1, cy1, cx2, cy2);
+}
+
+// Bresenham, both ends included. The line is always walked from its smaller
+// end along the major axis, so a line and its reverse set the same pixels
+// (marks are erased by drawing them again). Only the steps whose major
+// coordinate lies inside the viewport are visited.
+void Screen::line_pixels(Point a, Point b, std::uint8_t c) {
+  std::int64_t adx = std::abs(b.x - a.x), ady = std::abs(b.y - a.y);
+  if (adx >= ady) {
+    if (a.x > b.x) std::swap(a, b);
+    std::int64_t sy = b.y < a.y ? -1 : 1;
+    std::int64_t i0 = std::max<std::int64_t>(0, vx1_ - a.x);
+    std::int64_t i1 = std::min<std::int64_t>(adx, vx2_ - a.x);
+    for (auto i = i0; i <= i1; ++i) {
+      std::int64_t off = adx == 0 ? 0 : (2 * i * ady + adx) / (2 * adx);
+      plot(a.x + i, a.y + sy * off, c);
+    }
+  } else {
+    if (a.y > b.y) std::swap(a, b);
+    std::int64_t sx = b.x < a.x ? -1 : 1;
+    std::int64_t i0 = std::max<std::int64_t>(0, vy1_ - a.y);
+    std::int64_t i1 = std::min<std::int64_t>(ady, vy2_ - a.y);
+    for (auto i = i0; i <= i1; ++i) {
+      std::int64_t off = (2 * i * adx + ady) / (2 * ady);
+      plot(a.x + sx * off, a.y + i, c);
+    }
+  }
+}
+
+void Screen::set_view(double x1, double y1, double x2, double y2, int fill, int border) {
+  int ax = to_int16(x1), ay = to_int16(y1), bx = to_int16(x2), by = to_int16(y2);
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  if (ax < 0 || bx >= kPlaneWidth || ay < 0 || by >= kPlaneHeight) fatal_error(5);
+  vx1_ = ax;
+  vy1_ = ay;
+  vx2_ = bx;
+  vy2_ = by;
+  view_set_ = true;
+  if (fill != -1) {
+    auto c = static_cast<std::uint8_t>(draw_colour(fill));
+    fill_rect(vx1_, vy1_, vx2_, vy2_, c, vx1_, vy1_, vx2_, vy2_);
+  }
+  if (border != -1) {
+    auto c = static_cast<std::uint8_t>(draw_colour(border));
+    outline_rect({vx1_ - 1, vy1_ - 1}, {vx2_ + 1, vy2_ + 1}, c, 0, 0, kPlaneWidth - 1,
+                 kPlaneHeight - 1);
+  }
+  last_x_ = (vx1_ + vx2_) / 2;
+  last_y_ = (vy1_ + vy2_) / 2;
+}
+
+void Screen::set_window(float wx1, float wy1, float wx2, float wy2) {
+  if (wx1 == wx2 || wy1 == wy2) fatal_error(5);
+  wxmin_ = std::min(wx1, wx2);
+  wxmax_ = std::max(wx1, wx2);
+  wymin_ = std::min(wy1, wy2);
+  wymax_ = std::max(wy1, wy2);
+  window_set_ = true;
+}
+
+void Screen::draw_line(float x1, float y1, float x2, float y2, int colour) {
+  auto c = static_cast<std::uint8_t>(draw_colour(colour));
+  Point a = map_point(x1, y1), b = map_point(x2, y2);
+  line_pixels(a, b, c);
+  last_x_ = static_cast<int>(b.x);
+  last_y_ = static_cast<int>(b.y);
+}
+
+void Screen::draw_box(float x1, float y1, float x2, float y2, int colour) {
+  auto c = static_cast<std::uint8_t>(draw_colour(colour));
+  Point a = map_point(x1, y1), b = map_point(x2, y2);
+  outline_rect(a, b, c, vx1_, vy1_, vx2_, vy2_);
+  last_x_ = static_cast<int>(b.x);
+  last_y_ = static_cast<int>(b.y);
+}
+
+void Screen::fill_box(float x1, float y1, float x2, float y2, int colour) {
+  auto c = static_cast<std::uint8_t>(draw_colour(colour));
+  Point a = map_point(x1, y1), b = map_point(x2, y2);
+  fill_rect(a.x, a.y, b.x, b.y, c, vx1_, vy1_, vx2_, vy2_);
+  last_x_ = static_cast<int>(b.x);
+  last_y_ = static_cast<int>(b.y);
+}
+
+// Midpoint circle: an 8-connected outline, so a 4-connected fill inside it
+// cannot leak out.
+void Screen::draw_circle(float cx, float cy, float radius, int colour) {
+  auto c = static_cast<std::uint8_t>(draw_colour(colour));
+  Point m = map_point(cx, cy);
+  std::int64_t r = map_radius(radius);
+  last_x_ = static_cast<int>(m.x);
+  last_y_ = static_cast<int>(m.y);
+  if (m.x + r < vx1_ || m.x - r > vx2_ || m.y + r < vy1_ || m.y - r > vy2_) return;
+  // Nothing to draw when the whole viewport lies well inside the circle.
+  std::int64_t fx = std::max(std::abs(vx1_ - m.x), std::abs(vx2_ - m.x));
+  std::int64_t fy = std::max(std::abs(vy1_ - m.y), std::abs(vy2_ - m.y));
+  if (r > 2 && fx * fx + fy * fy < (r - 2) * (r - 2)) return;
+  std::int64_t x = r, y = 0, err = 1 - r;
+  while (x >= y) {
+    plot(m.x + x, m.y + y, c);
+    plot(m.x + y, m.y + x, c);
+    plot(m.x - y, m.y + x, c);
+    plot(m.x - x, m.y + y, c);
+    plot(m.x - x, m.y - y, c);
+    plot(m.x - y, m.y - x, c);
+    plot(m.x + y, m.y - x, c);
+    plot(m.x + x, m.y - y, c);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+}
+
+// Scanline flood fill of the 4-connected region around the seed whose pixels
+// are not the border colour, inside the viewport. Pixels are stamped as
+// visited, so a region that already holds the fill colour is filled through.
+void Screen::flood(Point seed, int border, const FillSource& source) {
+  if (seed.x < vx1_ || seed.x > vx2_ || seed.y < vy1_ || seed.y > vy2_) return;
+  const auto w = kPlaneWidth;
+  const int seed_index = static_cast<int>(seed.y) * w + static_cast<int>(seed.x);
+  const auto b = static_cast<std::uint8_t>(border);
+  if (plane_[seed_index] == b) return;
+  if (++seen_generation_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), std::uint16_t{0});
+    seen_generation_ = 1;
+  }
+  const std::uint16_t g = seen_generation_;
+  auto open = [&](int i) { return seen_[i] != g && plane_[i] != b; };
+  int changed_y0 = kPlaneHeight, changed_y1 = -1;
+  fill_stack_.clear();
+  fill_stack_.push_back(seed_index);
+  while (!fill_stack_.empty()) {
+    int i = fill_stack_.back();
+    fill_stack_.pop_back();
+    if (!open(i)) continue;
+    int y = i / w, x = i % w, row = y * w;
+    int lx = x, rx = x;
+    while (lx > vx1_ && open(row + lx - 1)) --lx;
+    while (rx < vx2_ && open(row + rx + 1)) ++rx;
+    bool changed = false;
+    const std::uint8_t* pattern =
+        source.tile ? source.tile->data() + (y % source.tile_rows) * 8 : nullptr;
+    for (int xx = lx; xx <= rx; ++xx) {
+      seen_[row + xx] = g;
+      auto c = static_cast<std::uint8_t>(pattern ? pattern[xx & 7] : source.colour);
+      if (plane_[row + xx] != c) {
+        plane_[row + xx] = c;
+        changed = true;
+      }
+    }
+    if (changed) {
+      changed_y0 = std::min(changed_y0, y);
+      changed_y1 = std::max(changed_y1, y);
+    }
+    for (int ny : {y - 1, y + 1}) {
+      if (ny < vy1_ || ny > vy2_) continue;
+      bool in_run = false;
+      for (int xx = lx; xx <= rx; ++xx) {
+        bool o = open(ny * w + xx);
+        if (o && !in_run) fill_stack_.push_back(ny * w + xx);
+        in_run = o;
+      }
+    }
+  }
+  mark_plane(changed_y0, changed_y1 + 1);
+}
+
+void Screen::paint(float x, float y, int fill, int border) {
+  int f = draw_colour(fill);
+  int b = border == -1 ? f : draw_colour(border);
+  FillSource source;
+  source.colour = f;
+  flood(map_point(x, y), b, source);
+}
+
+// The tile: rows of four plane bytes (blue, red, green, intensity), bit 7 the
+// leftmost pixel; aligned to the plane at x mod 8 and y mod the row count.
+void Screen::paint_tile(float x, float y, std::string_view tile, int border) {
+  int rows = static_cast<int>((tile.size() + 3) / 4);
+  if (rows < 1 || rows > 64) fatal_error(5);
+  int b = border == -1 ? text_color_ & 7 : draw_colour(border);
+  std::array<std::uint8_t, 64 * 8> colours{};
+  for (int r = 0; r < rows; ++r) {
+    for (int px = 0; px < 8; ++px) {
+      int c = 0;
+      for (int plane = 0; plane < 4; ++plane) {
+        std::size_t k = static_cast<std::size_t>(r) * 4 + static_cast<std::size_t>(plane);
+        auto byte = k < tile.size() ? static_cast<std::uint8_t>(tile[k]) : 0;
+        if (byte & (0x80 >> px)) c |= 1 << plane;
+      }
+      colours[static_cast<std::size_t>(r) * 8 + static_cast<std::size_t>(px)] =
+          static_cast<std::uint8_t>(c);
+    }
+  }
+  FillSource source;
+  source.tile = &colours;
+  source.tile_rows = rows;
+  flood(map_point(x, y), b, source);
+}
+
+}  // namespace escort
