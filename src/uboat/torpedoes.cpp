@@ -169,7 +169,7 @@ void run_salvo(Game& g, int k) {
     s.torpedo_heading(k, 1) = heading;
   }
 
-  std::array<PathTest, 5> path{};
+  Table<PathTest, 4> path;
   for (int n = 1; n <= size; ++n) {
     s.slot = slot_of(k, n);
     const float t = s.slot;
@@ -179,8 +179,8 @@ void run_salvo(Game& g, int k) {
     // Point 6 is the new position; the previous one is not a path point.
     for (int i = 1; i <= 6; ++i) {
       const float fi = static_cast<float>(i);
-      path[n].px[i] = (s.torpedo_x(t, step) * fi) / 6 + (s.torpedo_x(t, prev) * (6 - fi)) / 6;
-      path[n].py[i] = (s.torpedo_y(t, step) * fi) / 6 + (s.torpedo_y(t, prev) * (6 - fi)) / 6;
+      path(n).px[i] = (s.torpedo_x(t, step) * fi) / 6 + (s.torpedo_x(t, prev) * (6 - fi)) / 6;
+      path(n).py[i] = (s.torpedo_y(t, step) * fi) / 6 + (s.torpedo_y(t, prev) * (6 - fi)) / 6;
     }
   }
 
@@ -193,7 +193,7 @@ void run_salvo(Game& g, int k) {
     g.scr.draw_line(x, y, x0, y0, kTrack);
     g.scr.draw_circle(x0, y0, kHeadRadius, kSea);
     s.torpedo_range(t, step) = distance_floored(s.ship_x(3, 1), s.ship_y(3, 1), x, y);
-    PathTest& pt = path[n];
+    PathTest& pt = path(n);
     for (int i = 1; i <= 6; ++i) {
       for (int h = 1; h <= 11; ++h) {
         pt.d[11 * (i - 1) + h] = distance_floored(s.hull_x(h), s.hull_y(h), pt.px[i], pt.py[i]);
@@ -212,7 +212,7 @@ void run_salvo(Game& g, int k) {
   for (int n = 1; n <= size; ++n) {
     s.slot = slot_of(k, n);
     const float t = s.slot;
-    PathTest& pt = path[n];
+    PathTest& pt = path(n);
     if (pt.caught) {
       s.torpedo_out(k, n) = 1;
       s.defense_active = 0;
