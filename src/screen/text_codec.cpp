@@ -1,46 +1,119 @@
 #include "screen/text_codec.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include "escort_tables.h"
 
 namespace escort {
 
 namespace {
 
-// Converts with iconv; an unconvertible character becomes "?".
-std::string convert(const char* to, const char* from, std::string_view in, std::size_t unit) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-  std::string out;
-  out.resize(in.size() * 3 + 4);
-  char* src = const_cast<char*>(in.data());
-  std::size_t src_left = in.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  while (src_left > 0) {
-    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) {
-      if (errno == E2BIG) break;
-      // Skip the broken unit and put a "?" in its place.
-      std::size_t skip = src_left < unit ? src_left : unit;
-      src += skip;
-      src_left -= skip;
-      if (dst_left == 0) break;
-      *dst++ = '?';
-      --dst_left;
-    }
+void append_utf8(std::string& out, unsigned u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | u >> 6);
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | u >> 12);
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
   }
-  out.resize(out.size() - dst_left);
-  iconv_close(cd);
-  return out;
+}
+
+// Decodes one UTF-8 character at in[i], advancing i. A broken sequence gives
+// -1 and advances one byte; a character beyond the BMP gives -1 as a whole.
+long next_code_point(std::string_view in, std::size_t& i) {
+  auto b = static_cast<std::uint8_t>(in[i]);
+  int extra;
+  unsigned u;
+  if (b < 0x80) {
+    ++i;
+    return b;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1, u = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2, u = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3, u = b & 0x07;
+  } else {
+    ++i;
+    return -1;
+  }
+  if (i + extra >= in.size()) {
+    ++i;
+    return -1;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    auto c = static_cast<std::uint8_t>(in[i + k]);
+    if ((c & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    u = u << 6 | (c & 0x3F);
+  }
+  // Overlong forms and surrogates are broken too.
+  if ((extra == 2 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) ||
+      (extra == 3 && (u < 0x10000 || u > 0x10FFFF))) {
+    ++i;
+    return -1;
+  }
+  i += extra + 1;
+  return u > 0xFFFF ? -1 : static_cast<long>(u);
 }
 
 }  // namespace
 
-Bytes sjis(std::string_view utf8) { return convert("CP932", "UTF-8", utf8, 1); }
+Bytes sjis(std::string_view utf8) {
+  Bytes out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    auto b = static_cast<std::uint8_t>(utf8[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    long u = next_code_point(utf8, i);
+    unsigned s = u < 0 ? 0 : tables::kUcsToSjis[u];
+    if (s == 0) {
+      out += '?';
+    } else if (s < 0x100) {
+      out += static_cast<char>(s);
+    } else {
+      out += static_cast<char>(s >> 8);
+      out += static_cast<char>(s & 0xFF);
+    }
+  }
+  return out;
+}
 
 std::string utf8_of(std::string_view sjis_bytes) {
-  return convert("UTF-8", "CP932", sjis_bytes, 1);
+  std::string out;
+  out.reserve(sjis_bytes.size() * 3 / 2);
+  for (std::size_t i = 0; i < sjis_bytes.size();) {
+    auto b = static_cast<std::uint8_t>(sjis_bytes[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    unsigned u = 0;
+    if (is_sjis_lead(b) && i + 1 < sjis_bytes.size()) {
+      u = tables::kDoubleToUcs[b << 8 | static_cast<std::uint8_t>(sjis_bytes[i + 1])];
+      if (u != 0) {
+        append_utf8(out, u);
+        i += 2;
+        continue;
+      }
+    }
+    u = tables::kSingleToUcs[b];
+    if (u == 0)
+      out += '?';
+    else
+      append_utf8(out, u);
+    ++i;
+  }
+  return out;
 }
 
 }  // namespace escort
