@@ -1,0 +1,223 @@
+#include "screen/frame.h"
+
+#include <cstring>
+
+#include "escort_tables.h"
+#include "screen/text_codec.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace escort {
+
+namespace {
+
+// Text colour code 0-7 as the drawing colour of the same colour.
+constexpr std::array<std::uint8_t, 8> kTextToDrawing = {0, 1, 4, 5, 2, 3, 6, 7};
+static_assert([] {
+  for (int i = 0; i < 8; ++i)
+    if (kTextColours[i] != kDrawingColours[kTextToDrawing[i]]) return false;
+  return true;
+}());
+
+// JIS X 0208 index (row - 1) * 94 + (cell - 1) of a Shift-JIS pair, or -1.
+int jis_index(std::uint8_t lead, std::uint8_t trail) {
+  if (!is_sjis_lead(lead) || lead > 0xEF || trail < 0x40 || trail > 0xFC || trail == 0x7F)
+    return -1;
+  int row = (lead <= 0x9F ? lead - 0x81 : lead - 0xC1) * 2 + (trail >= 0x9F ? 2 : 1);
+  int cell = trail >= 0x9F ? trail - 0x9E : (trail >= 0x80 ? trail - 0x40 : trail - 0x3F);
+  return (row - 1) * 94 + (cell - 1);
+}
+
+// Per glyph byte, its 8 pixels as bytes: 0xFF where the bit is set.
+constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> make_byte_masks() {
+  std::array<std::array<std::uint8_t, kCellWidth>, 256> m{};
+  for (int b = 0; b < 256; ++b)
+    for (int x = 0; x < kCellWidth; ++x) m[b][x] = (b & (0x80 >> x)) ? 0xFF : 0;
+  return m;
+}
+constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kByteMasks = make_byte_masks();
+
+std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store8(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, sizeof v); }
+
+// One pixel row of drawing colours to ARGB; the plane holds 0-15, higher
+// bytes wrap.
+void to_argb_plain(const std::uint8_t* colours, Argb* out) {
+  for (int x = 0; x < kPlaneWidth; ++x) out[x] = kDrawingColours[colours[x] & 15];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same sixteen pixels at a time: one byte shuffle per colour channel.
+__attribute__((target("ssse3"))) void to_argb_ssse3(const std::uint8_t* colours, Argb* out) {
+  auto channel = [](int shift) {
+    alignas(16) std::uint8_t t[16];
+    for (int i = 0; i < 16; ++i) t[i] = static_cast<std::uint8_t>(kDrawingColours[i] >> shift);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+  };
+  const __m128i tb = channel(0), tg = channel(8), tr = channel(16), ta = channel(24);
+  const __m128i low = _mm_set1_epi8(15);
+  for (int x = 0; x < kPlaneWidth; x += 16) {
+    __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + x)), low);
+    __m128i b = _mm_shuffle_epi8(tb, v), g = _mm_shuffle_epi8(tg, v);
+    __m128i r = _mm_shuffle_epi8(tr, v), a = _mm_shuffle_epi8(ta, v);
+    __m128i bg_lo = _mm_unpacklo_epi8(b, g), bg_hi = _mm_unpackhi_epi8(b, g);
+    __m128i ra_lo = _mm_unpacklo_epi8(r, a), ra_hi = _mm_unpackhi_epi8(r, a);
+    auto* o = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(o, _mm_unpacklo_epi16(bg_lo, ra_lo));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_lo, ra_lo));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_hi, ra_hi));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, ra_hi));
+  }
+}
+#endif
+
+using RowConverter = void (*)(const std::uint8_t*, Argb*);
+RowConverter row_converter() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("ssse3")) return to_argb_ssse3;
+#endif
+  return to_argb_plain;
+}
+
+}  // namespace
+
+const std::uint8_t* half_glyph(std::uint8_t byte) {
+  return tables::kHalfPresent[byte] ? tables::kHalfGlyph[byte] : nullptr;
+}
+
+const std::uint16_t* full_glyph(std::uint8_t lead, std::uint8_t trail) {
+  int i = jis_index(lead, trail);
+  return i >= 0 && tables::kFullPresent[i] ? tables::kFullGlyph[i] : nullptr;
+}
+
+ScreenImage ScreenImage::of(const Screen& screen) {
+  return {&screen.cell(1, 1), screen.plane(), screen.dirty_text_rows(), screen.dirty_plane_y0(),
+          screen.dirty_plane_y1()};
+}
+
+FrameComposer::FrameComposer() : frame_(static_cast<std::size_t>(kPlaneWidth) * kPlaneHeight) {}
+
+const Argb* FrameComposer::compose(const Screen& screen) {
+  const Argb* p = compose(ScreenImage::of(screen));
+  screen.clear_dirty();
+  return p;
+}
+
+const Argb* FrameComposer::compose_full(const Screen& screen) {
+  const Argb* p = compose_full(ScreenImage::of(screen));
+  screen.clear_dirty();
+  return p;
+}
+
+const Argb* FrameComposer::compose(const ScreenImage& image) {
+  if (!valid_) return compose_full(image);
+  int y0 = image.dirty_y0 < 0 ? 0 : image.dirty_y0;
+  int y1 = image.dirty_y1 > kPlaneHeight ? kPlaneHeight : image.dirty_y1;
+  for (int r = 0; r < kTextRows; ++r) {
+    int top = r * kCellHeight, bottom = top + kCellHeight;
+    if (image.dirty_text_rows & (1u << r)) {
+      compose_band(image, r, top, bottom);
+    } else {
+      int a = y0 > top ? y0 : top, b = y1 < bottom ? y1 : bottom;
+      if (a < b) compose_band(image, r, a, b);
+    }
+  }
+  return frame_.data();
+}
+
+const Argb* FrameComposer::compose_full(const ScreenImage& image) {
+  for (int r = 0; r < kTextRows; ++r)
+    compose_band(image, r, r * kCellHeight, (r + 1) * kCellHeight);
+  valid_ = true;
+  return frame_.data();
+}
+
+void FrameComposer::set_blink_visible(bool visible) {
+  if (visible != blink_visible_) valid_ = false;
+  blink_visible_ = visible;
+}
+
+std::vector<std::uint8_t> FrameComposer::rgb() const {
+  std::vector<std::uint8_t> out(frame_.size() * 3);
+  std::uint8_t* o = out.data();
+  for (Argb p : frame_) {
+    *o++ = static_cast<std::uint8_t>(p >> 16);
+    *o++ = static_cast<std::uint8_t>(p >> 8);
+    *o++ = static_cast<std::uint8_t>(p);
+  }
+  return out;
+}
+
+void FrameComposer::compose_band(const ScreenImage& image, int text_row, int y0, int y1) {
+  // What each cell lays over the plane: its glyph rows (inverted for reverse
+  // video, so that the cell's colour goes where the glyph is not) in the
+  // drawing colour of its text colour.
+  struct Mark {
+    int col;
+    std::uint64_t colour;  // the colour in all eight bytes
+    std::array<std::uint8_t, kCellHeight> bits;
+  };
+  std::array<Mark, kTextCols> marks;
+  int n = 0;
+  const Cell* row = image.text + text_row * kTextCols;
+  auto add = [&](int c, std::uint8_t attr, auto bits_of_line) {
+    if ((attr & kTextBlink) && !blink_visible_) return;
+    Mark& m = marks[n];
+    bool any = false;
+    for (int l = 0; l < kCellHeight; ++l) {
+      std::uint8_t b = bits_of_line(l);
+      if (attr & kTextReverse) b = static_cast<std::uint8_t>(~b);
+      m.bits[l] = b;
+      any |= b != 0;
+    }
+    if (!any) return;
+    m.col = c;
+    m.colour = kTextToDrawing[attr & 7] * 0x0101010101010101ull;
+    ++n;
+  };
+  for (int c = 0; c < kTextCols; ++c) {
+    const Cell& cell = row[c];
+    if (cell.kind == CellKind::Lead && c + 1 < kTextCols && row[c + 1].kind == CellKind::Trail) {
+      const Cell& trail = row[c + 1];
+      const std::uint16_t* g = full_glyph(cell.byte, trail.byte);
+      add(c, cell.attr, [g](int l) { return static_cast<std::uint8_t>(g ? g[l] >> 8 : 0); });
+      add(c + 1, trail.attr, [g](int l) { return static_cast<std::uint8_t>(g ? g[l] & 0xFF : 0); });
+      ++c;
+      continue;
+    }
+    // A half of a double-byte character without its partner is a blank.
+    if ((cell.byte == ' ' || cell.byte == 0) && !(cell.attr & kTextReverse)) continue;
+    const std::uint8_t* g = cell.kind == CellKind::Single ? half_glyph(cell.byte) : nullptr;
+    if (!g && !(cell.attr & kTextReverse)) continue;
+    add(c, cell.attr, [g](int l) { return static_cast<std::uint8_t>(g ? g[l] : 0); });
+  }
+
+  // Each pixel row: the plane's drawing colours with the text's put over
+  // them, then all of it through the palette.
+  const RowConverter to_argb = row_converter();
+  alignas(16) std::array<std::uint8_t, kPlaneWidth> colours;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* plane = image.plane + static_cast<std::size_t>(y) * kPlaneWidth;
+    Argb* out = frame_.data() + static_cast<std::size_t>(y) * kPlaneWidth;
+    if (n == 0) {
+      to_argb(plane, out);
+      continue;
+    }
+    for (int x = 0; x < kPlaneWidth; x += 16) std::memcpy(colours.data() + x, plane + x, 16);
+    const int line = y % kCellHeight;
+    for (int i = 0; i < n; ++i) {
+      std::uint8_t* p = colours.data() + marks[i].col * kCellWidth;
+      std::uint64_t mask = load8(kByteMasks[marks[i].bits[line]].data());
+      store8(p, (load8(p) & ~mask) | (marks[i].colour & mask));
+    }
+    to_argb(colours.data(), out);
+  }
+}
+
+}  // namespace escort
