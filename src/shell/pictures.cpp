@@ -139,36 +139,32 @@ void draw_destroyer_picture(Game& g) {
 
   // Each list is drawn up to and including its terminator, so the zeros set
   // one white dot at (0, 0), and the last fills start on it and fill nothing.
-  s.count = 0;
+  std::size_t i = 0;
   do {
-    const auto& r = destroyer_lines.at(static_cast<std::size_t>(s.count));
+    const auto& r = destroyer_lines.at(i++);
     s.scratch_a = r[0], s.scratch_b = r[1], s.scratch_c = r[2], s.scratch_d = r[3];
     scr.draw_line(s.scratch_a, s.scratch_b, s.scratch_c, s.scratch_d, -1);
-    s.count += 1;
   } while (s.scratch_a != 0);
 
-  s.count = 0;
+  i = 0;
   do {
-    const auto& r = destroyer_boxes.at(static_cast<std::size_t>(s.count));
+    const auto& r = destroyer_boxes.at(i++);
     s.scratch_a = r[0], s.scratch_b = r[1], s.scratch_c = r[2], s.scratch_d = r[3];
     scr.draw_box(s.scratch_a, s.scratch_b, s.scratch_c, s.scratch_d, -1);
-    s.count += 1;
   } while (s.scratch_a != 0);
 
-  s.count = 0;
+  i = 0;
   do {
-    const auto& r = destroyer_paints.at(static_cast<std::size_t>(s.count));
+    const auto& r = destroyer_paints.at(i++);
     s.scratch_a = r[0], s.scratch_b = r[1];
     scr.paint(s.scratch_a, s.scratch_b, 7, -1);
-    s.count += 1;
   } while (s.scratch_a != 0);
 
-  s.count = 0;
+  i = 0;
   do {
-    const auto& r = destroyer_tiles.at(static_cast<std::size_t>(s.count));
+    const auto& r = destroyer_tiles.at(i++);
     s.scratch_a = r[0], s.scratch_b = r[1];
     scr.paint_tile(s.scratch_a, s.scratch_b, s.destroyer_pattern, -1);
-    s.count += 1;
   } while (s.scratch_a != 0);
 }
 
@@ -182,8 +178,9 @@ void draw_title_picture(Game& g) {
   scr.draw_line(170, 20, 170, 380, -1);
   scr.draw_line(470, 20, 470, 380, -1);
   scr.draw_line(20, 200, 620, 200, -1);
-  for (s.count = 0; s.count < static_cast<float>(title_dots.size()); s.count += 1) {
-    const auto& d = title_dots[static_cast<std::size_t>(s.count)];
+  // The loop index is not count: start-up counts the stored results in count
+  // right after this picture, and sizes the history tables from it.
+  for (const auto& d : title_dots) {
     s.scratch_a = d[0], s.scratch_b = d[1];
     scr.draw_circle(s.scratch_a, s.scratch_b, 3, -1);
   }
