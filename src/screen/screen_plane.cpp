@@ -209,48 +209,60 @@ void Screen::draw_circle(float cx, float cy, float radius, int colour) {
 // visited, so a region that already holds the fill colour is filled through.
 void Screen::flood(Point seed, int border, const FillSource& source) {
   if (seed.x < vx1_ || seed.x > vx2_ || seed.y < vy1_ || seed.y > vy2_) return;
-  const auto w = kPlaneWidth;
+  constexpr int w = kPlaneWidth;
+  // Local pointers: byte stores into the plane could alias the members.
+  std::uint8_t* const plane = plane_.data();
+  std::uint16_t* const seen = seen_.data();
+  const int left = vx1_, right = vx2_, top = vy1_, bottom = vy2_;
   const int seed_index = static_cast<int>(seed.y) * w + static_cast<int>(seed.x);
   const auto b = static_cast<std::uint8_t>(border);
-  if (plane_[seed_index] == b) return;
+  if (plane[seed_index] == b) return;
   if (++seen_generation_ == 0) {
     std::fill(seen_.begin(), seen_.end(), std::uint16_t{0});
     seen_generation_ = 1;
   }
   const std::uint16_t g = seen_generation_;
-  auto open = [&](int i) { return seen_[i] != g && plane_[i] != b; };
+  auto open = [plane, seen, b, g](int i) { return seen[i] != g && plane[i] != b; };
   int changed_y0 = kPlaneHeight, changed_y1 = -1;
-  fill_stack_.clear();
-  fill_stack_.push_back(seed_index);
-  while (!fill_stack_.empty()) {
-    int i = fill_stack_.back();
-    fill_stack_.pop_back();
+  std::vector<std::int32_t>& stack = fill_stack_;
+  stack.clear();
+  stack.push_back(seed_index);
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
     if (!open(i)) continue;
-    int y = i / w, x = i % w, row = y * w;
-    int lx = x, rx = x;
-    while (lx > vx1_ && open(row + lx - 1)) --lx;
-    while (rx < vx2_ && open(row + rx + 1)) ++rx;
+    const int y = i / w, row = y * w;
+    int lx = i - row, rx = lx;
+    while (lx > left && open(row + lx - 1)) --lx;
+    while (rx < right && open(row + rx + 1)) ++rx;
     bool changed = false;
-    const std::uint8_t* pattern =
-        source.tile ? source.tile->data() + (y % source.tile_rows) * 8 : nullptr;
-    for (int xx = lx; xx <= rx; ++xx) {
-      seen_[row + xx] = g;
-      auto c = static_cast<std::uint8_t>(pattern ? pattern[xx & 7] : source.colour);
-      if (plane_[row + xx] != c) {
-        plane_[row + xx] = c;
-        changed = true;
+    if (source.tile) {
+      const std::uint8_t* pattern = source.tile->data() + (y % source.tile_rows) * 8;
+      for (int x = lx; x <= rx; ++x) {
+        seen[row + x] = g;
+        changed |= plane[row + x] != pattern[x & 7];
+        plane[row + x] = pattern[x & 7];
+      }
+    } else {
+      const auto c = static_cast<std::uint8_t>(source.colour);
+      for (int x = lx; x <= rx; ++x) {
+        seen[row + x] = g;
+        changed |= plane[row + x] != c;
+        plane[row + x] = c;
       }
     }
     if (changed) {
       changed_y0 = std::min(changed_y0, y);
       changed_y1 = std::max(changed_y1, y);
     }
-    for (int ny : {y - 1, y + 1}) {
-      if (ny < vy1_ || ny > vy2_) continue;
+    // Push the start of every open run in the rows above and below.
+    for (int ny = y - 1; ny <= y + 1; ny += 2) {
+      if (ny < top || ny > bottom) continue;
+      const int nrow = ny * w;
       bool in_run = false;
-      for (int xx = lx; xx <= rx; ++xx) {
-        bool o = open(ny * w + xx);
-        if (o && !in_run) fill_stack_.push_back(ny * w + xx);
+      for (int x = lx; x <= rx; ++x) {
+        const bool o = open(nrow + x);
+        if (o && !in_run) stack.push_back(nrow + x);
         in_run = o;
       }
     }
