@@ -1,0 +1,19 @@
+// PNG files of frames: the headless snapshots and the window test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace escort {
+
+// Writes 8-bit RGB pixels (width * height * 3 bytes, row by row) as a PNG.
+// Returns false and sets *error when the file cannot be written.
+bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height,
+                   std::string* error = nullptr);
+
+// Reads a PNG as 8-bit RGB pixels; false (and *error) when it cannot.
+bool read_png_rgb(const std::string& path, std::vector<std::uint8_t>& rgb, int& width, int& height,
+                  std::string* error = nullptr);
+
+}  // namespace escort
