@@ -1,0 +1,206 @@
+#include "scenario.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "screen/text_codec.h"
+
+namespace escort::testing {
+
+namespace {
+
+std::optional<std::string> slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + p.string());
+}
+
+std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> lines;
+  std::istringstream in(s);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::filesystem::path make_temp_dir() {
+  std::string templ = (std::filesystem::temp_directory_path() / "escort-scenario-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary directory");
+  return templ;
+}
+
+// Runs the binary in dir with stdout and stderr to files; the exit status.
+int run_in(const std::filesystem::path& dir, const std::vector<std::string>& args, int timeout_s) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot fork");
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int n = open("/dev/null", O_RDONLY);
+    if (o < 0 || e < 0 || n < 0) _exit(126);
+    dup2(n, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  int wstatus = 0;
+  for (;;) {
+    pid_t r = waitpid(pid, &wstatus, WNOHANG);
+    if (r == pid) break;
+    if (r < 0) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      ADD_FAILURE() << "escort-headless took longer than " << timeout_s << " s; killed";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+}  // namespace
+
+Scenario::Scenario(Scenario&& o) noexcept
+    : status(o.status),
+      summary_ok(o.summary_ok),
+      summary_exit(o.summary_exit),
+      keys(o.keys),
+      beeps(o.beeps),
+      pause_counts(o.pause_counts),
+      out(std::move(o.out)),
+      err(std::move(o.err)),
+      dir(std::move(o.dir)),
+      keep_(o.keep_) {
+  o.dir.clear();  // the directory has one owner
+}
+
+Scenario::~Scenario() {
+  if (dir.empty()) return;
+  if (keep_ || std::getenv("ESCORT_KEEP_SCENARIOS") || ::testing::Test::HasFailure()) {
+    std::fprintf(stderr, "scenario kept in %s\n", dir.c_str());
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+bool Scenario::has_snapshot(const std::string& name) const {
+  return std::filesystem::exists(snap_dir() / (name + ".txt"));
+}
+
+std::vector<std::string> Scenario::text(const std::string& name) const {
+  std::optional<std::string> s = slurp(snap_dir() / (name + ".txt"));
+  if (!s) {
+    ADD_FAILURE() << "no snapshot " << name << " (stderr: " << err << ")";
+    return std::vector<std::string>(25);
+  }
+  return lines_of(*s);
+}
+
+std::string Scenario::row(const std::string& name, int r) const {
+  std::vector<std::string> t = text(name);
+  if (r < 1 || r > static_cast<int>(t.size())) {
+    ADD_FAILURE() << "no row " << r << " in snapshot " << name;
+    return {};
+  }
+  return t[r - 1];
+}
+
+std::string Scenario::text_at(const std::string& name, int r, int col, int width) const {
+  Bytes line = sjis(row(name, r));
+  line.resize(80, ' ');
+  if (col < 1 || width < 0 || col - 1 + width > 80) {
+    ADD_FAILURE() << "columns " << col << "+" << width << " are off the screen";
+    return {};
+  }
+  return utf8_of(line.substr(col - 1, width));
+}
+
+std::vector<std::string> Scenario::attr(const std::string& name) const {
+  std::optional<std::string> s = slurp(snap_dir() / (name + ".attr"));
+  if (!s) {
+    ADD_FAILURE() << "no snapshot " << name;
+    return std::vector<std::string>(25, std::string(80, '0'));
+  }
+  return lines_of(*s);
+}
+
+int Scenario::attr_at(const std::string& name, int r, int col) const {
+  std::vector<std::string> a = attr(name);
+  if (r < 1 || r > static_cast<int>(a.size()) || col < 1 ||
+      col > static_cast<int>(a[r - 1].size())) {
+    ADD_FAILURE() << "no cell " << r << "," << col << " in " << name << ".attr";
+    return -1;
+  }
+  char d = a[r - 1][col - 1];
+  return d <= '9' ? d - '0' : d - 'a' + 10;
+}
+
+std::filesystem::path Scenario::png_path(const std::string& name) const {
+  return snap_dir() / (name + ".png");
+}
+
+std::optional<std::string> Scenario::kiroku() const { return slurp(dir / "KIROKU.DAT"); }
+
+namespace {
+
+Scenario run_with(Scenario s, const std::vector<std::string>& args, int timeout_s) {
+  std::vector<std::string> argv{ESCORT_HEADLESS};
+  argv.insert(argv.end(), args.begin(), args.end());
+  s.status = run_in(s.dir, argv, timeout_s);
+  s.out = slurp(s.dir / "stdout.txt").value_or("");
+  s.err = slurp(s.dir / "stderr.txt").value_or("");
+  std::vector<std::string> lines = lines_of(s.out);
+  if (lines.size() == 1) {
+    int n = std::sscanf(lines[0].c_str(), "exit=%d keys=%lld beeps=%lld pause_counts=%lld",
+                        &s.summary_exit, &s.keys, &s.beeps, &s.pause_counts);
+    s.summary_ok = n == 4;
+  }
+  return s;
+}
+
+}  // namespace
+
+Scenario run_headless(const std::string& keys, const std::string& clock,
+                      std::optional<std::string> kiroku, int timeout_s) {
+  Scenario s;
+  s.dir = make_temp_dir();
+  spit(s.dir / "keys.txt", keys);
+  if (kiroku) spit(s.dir / "KIROKU.DAT", *kiroku);
+  return run_with(std::move(s), {"--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"},
+                  timeout_s);
+}
+
+Scenario run_headless_args(const std::vector<std::string>& args, int timeout_s) {
+  Scenario s;
+  s.dir = make_temp_dir();
+  spit(s.dir / "KIROKU.DAT", "");
+  return run_with(std::move(s), args, timeout_s);
+}
+
+}  // namespace escort::testing
