@@ -24,6 +24,8 @@ bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, 
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
+  // Snapshots are many and small: speed matters more than the last byte.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgb, width * 3, nullptr))
     return failed(image, error);
   return true;
