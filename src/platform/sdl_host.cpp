@@ -28,16 +28,6 @@ constexpr std::int16_t kBellLevel = 6000;
 // Beeps asked for while half a second of sound is still queued are dropped.
 constexpr Uint32 kMaxQueuedBytes = kAudioRate * sizeof(std::int16_t) / 2;
 
-// Until the frame composer is in: the plane in its eight colours.
-constexpr std::uint32_t kDrawingColours[16] = {
-    0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFFFFFF,
-    0x777777, 0x000077, 0x770000, 0x770077, 0x007700, 0x007777, 0x777700, 0xAAAAAA};
-
-void compose_frame(const Screen& screen, std::uint32_t* out) {
-  const std::uint8_t* plane = screen.plane();
-  for (int i = 0; i < kPlaneWidth * kPlaneHeight; ++i) out[i] = kDrawingColours[plane[i] & 15];
-}
-
 // Runs f with standard error pointed at /dev/null: some sound libraries
 // print their complaints there when there is no sound card.
 template <class F>
@@ -79,7 +69,6 @@ SdlHost::SdlHost() {
     SDL_Quit();
     throw std::runtime_error(why);
   }
-  frame_.assign(kPlaneWidth * kPlaneHeight, 0);
   SDL_StartTextInput();
   open_audio();
   // Black until the game shows its first picture.
@@ -118,8 +107,7 @@ void SdlHost::open_audio() {
 void SdlHost::present(const Screen& screen) {
   screen_ = &screen;
   if (!composed_ || screen.revision() != shown_revision_) {
-    compose_frame(screen, frame_.data());
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPlaneWidth * sizeof(std::uint32_t));
+    SDL_UpdateTexture(texture_, nullptr, composer_.compose(screen), kPlaneWidth * sizeof(Argb));
     shown_revision_ = screen.revision();
     composed_ = true;
     needs_render_ = true;
@@ -149,12 +137,15 @@ void SdlHost::render() {
 }
 
 std::optional<Key> SdlHost::take_key(const Screen& screen, int wait_ms) {
-  pump(0);
-  if (keys_.empty() && wait_ms > 0) {
-    present(screen);
-    pump(wait_ms);
+  if (keys_.empty()) {
+    if (wait_ms > 0) {
+      present(screen);
+      pump(wait_ms);
+    } else {
+      pump(0);
+    }
+    if (needs_render_) refresh();
   }
-  if (needs_render_) refresh();
   if (keys_.empty()) return std::nullopt;
   Key k = keys_.front();
   keys_.pop_front();
@@ -210,8 +201,12 @@ void SdlHost::handle(const SDL_Event& event) {
           break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      // The device lost its textures.
+      SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kPlaneWidth, kPlaneHeight);
+      if (!texture_) throw std::runtime_error(SDL_GetError());
       composed_ = false;
       needs_render_ = true;
       break;

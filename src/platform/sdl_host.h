@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "screen/frame.h"
 #include "screen/host.h"
 
 struct SDL_Window;
@@ -83,9 +84,9 @@ class SdlHost : public Host {
 
   const Screen* screen_ = nullptr;
   std::uint64_t shown_revision_ = 0;
-  bool composed_ = false;
+  FrameComposer composer_;
+  bool composed_ = false;  // the texture holds the frame of shown_revision_
   bool needs_render_ = false;
-  std::vector<std::uint32_t> frame_;
 };
 
 }  // namespace escort
