@@ -1,0 +1,111 @@
+// The cost of one battle turn without pauses, of a full plot redraw, and of
+// copying one 640 x 400 frame, side by side so that their ratios can be read
+// from one run. A turn should stay well under 1/100 of a 60 Hz frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "screen/battle_display.h"
+#include "screen/host.h"
+#include "screen/screen.h"
+#include "screen/text_codec.h"
+#include "shell/battle_setup.h"
+#include "shell/game_state.h"
+#include "shell/turn_loop.h"
+
+namespace escort {
+namespace {
+
+// A player who answers every question with Return at once.
+class ReturnHost : public Host {
+ public:
+  void present(const Screen&) override {}
+  std::optional<Key> take_key(const Screen&, int) override { return Key{KeyCode::Return, 0}; }
+  void flush_keys() override {}
+  void wait_us(std::int64_t) override {}
+  void bell() override {}
+  LocalTime local_time() override { return {12, 34, 56, 0}; }
+};
+
+// A battle as the briefing leaves it and the set-up builds it, pauses off,
+// marks shown, and both U-boats inside sonar range so that the echoes are
+// drawn.
+struct Battle {
+  ReturnHost host;
+  Screen screen{host};
+  Game g{screen};
+  GameState start;
+
+  Battle() {
+    screen.init_screen();
+    auto& s = g.s;
+    s.wait_factor = 0;
+    s.uboat_color = 2;
+    s.kill_radius = 20;
+    s.damage_radius = 40;
+    s.torpedo_hit_radius = 5;
+    s.beginner_label = "ＯＦＦ"_sj;
+    s.position_label = "表示する"_sj;
+    s.torpedo_step(1) = 1;
+    s.torpedo_step(2) = 1;
+    s.cursor_row = 1;
+    s.cursor_col = 3;
+    screen.set_window(0, 0, 639, 399);
+    screen.set_view(0, 0, 639, 399, -1, -1);
+    screen.clear_screen();
+    setup_battle(g);
+    for (int t = 1; t <= 10; ++t) {
+      s.ship_x(1, t) = 450, s.ship_y(1, t) = 300;
+      s.ship_x(2, t) = 800, s.ship_y(2, t) = 600;
+    }
+    start = s;
+  }
+};
+
+void BM_Turn(benchmark::State& state) {
+  Battle b;
+  int turns = 0;
+  for (auto _ : state) {
+    // Start afresh now and then so that the ships stay on the plot.
+    if (++turns == 60) {
+      b.g.s = b.start;
+      turns = 0;
+    }
+    try {
+      run_turn(b.g);
+    } catch (const BattleOver&) {
+      b.g.s = b.start;
+      turns = 0;
+    }
+  }
+}
+BENCHMARK(BM_Turn);
+
+void BM_StatusPanel(benchmark::State& state) {
+  Battle b;
+  for (auto _ : state) draw_status_panel(b.g);
+}
+BENCHMARK(BM_StatusPanel);
+
+void BM_DrawTacticalPlot(benchmark::State& state) {
+  Battle b;
+  for (auto _ : state) draw_tactical_plot(b.g);
+}
+BENCHMARK(BM_DrawTacticalPlot);
+
+void BM_CopyFrame(benchmark::State& state) {
+  std::vector<std::uint32_t> from(640 * 400, 0x00FF00FFu), to(640 * 400);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), 640 * 400 * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyFrame);
+
+}  // namespace
+}  // namespace escort
+
+BENCHMARK_MAIN();
