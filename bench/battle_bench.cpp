@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "screen/battle_display.h"
@@ -30,17 +31,21 @@ class ReturnHost : public Host {
 };
 
 // A battle as the briefing leaves it and the set-up builds it, pauses off,
-// marks shown, and both U-boats inside sonar range so that the echoes are
-// drawn.
+// marks shown, both U-boats inside sonar range so that the echoes are drawn,
+// and the rudder held to port so that the destroyer circles on the plot.
 struct Battle {
   ReturnHost host;
   Screen screen{host};
   Game g{screen};
-  GameState start;
 
   Battle() {
     screen.init_screen();
+    start();
+  }
+
+  void start() {
     auto& s = g.s;
+    s = GameState{};
     s.wait_factor = 0;
     s.uboat_color = 2;
     s.kill_radius = 20;
@@ -50,8 +55,6 @@ struct Battle {
     s.position_label = "表示する"_sj;
     s.torpedo_step(1) = 1;
     s.torpedo_step(2) = 1;
-    s.cursor_row = 1;
-    s.cursor_col = 3;
     screen.set_window(0, 0, 639, 399);
     screen.set_view(0, 0, 639, 399, -1, -1);
     screen.clear_screen();
@@ -60,24 +63,24 @@ struct Battle {
       s.ship_x(1, t) = 450, s.ship_y(1, t) = 300;
       s.ship_x(2, t) = 800, s.ship_y(2, t) = 600;
     }
-    start = s;
+    // The cursor stands on "左舵", so every Return keeps the turn.
+    s.cursor_row = 1;
+    s.cursor_col = 2;
+    s.order_col(1) = 2;
+    s.chosen(1) = s.menu(1, 2);
   }
 };
 
 void BM_Turn(benchmark::State& state) {
   Battle b;
-  int turns = 0;
   for (auto _ : state) {
-    // Start afresh now and then so that the ships stay on the plot.
-    if (++turns == 60) {
-      b.g.s = b.start;
-      turns = 0;
-    }
     try {
       run_turn(b.g);
     } catch (const BattleOver&) {
-      b.g.s = b.start;
-      turns = 0;
+      // A torpedo found the destroyer: set up a new battle, off the clock.
+      state.PauseTiming();
+      b.start();
+      state.ResumeTiming();
     }
   }
 }
@@ -107,5 +110,3 @@ BENCHMARK(BM_CopyFrame);
 
 }  // namespace
 }  // namespace escort
-
-BENCHMARK_MAIN();
