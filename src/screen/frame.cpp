@@ -155,47 +155,44 @@ std::vector<std::uint8_t> FrameComposer::rgb() const {
 }
 
 void FrameComposer::compose_band(const ScreenImage& image, int text_row, int y0, int y1) {
-  // What each cell lays over the plane: its glyph rows (inverted for reverse
-  // video, so that the cell's colour goes where the glyph is not) in the
-  // drawing colour of its text colour.
+  // What each cell lays over the plane: its glyph (one of the two halves of a
+  // double-byte one), inverted for reverse video so that the cell's colour
+  // goes where the glyph is not, in the drawing colour of its text colour.
   struct Mark {
     int col;
     std::uint64_t colour;  // the colour in all eight bytes
-    std::array<std::uint8_t, kCellHeight> bits;
+    const std::uint8_t* half;
+    const std::uint16_t* full;
+    int shift;
+    std::uint8_t invert;
   };
+  static constexpr std::uint8_t kNoGlyph[kCellHeight] = {};
   std::array<Mark, kTextCols> marks;
   int n = 0;
   const Cell* row = image.text + text_row * kTextCols;
-  auto add = [&](int c, std::uint8_t attr, auto bits_of_line) {
+  auto add = [&](int c, std::uint8_t attr, const std::uint8_t* half, const std::uint16_t* full,
+                 int shift) {
     if ((attr & kTextBlink) && !blink_visible_) return;
-    Mark& m = marks[n];
-    bool any = false;
-    for (int l = 0; l < kCellHeight; ++l) {
-      std::uint8_t b = bits_of_line(l);
-      if (attr & kTextReverse) b = static_cast<std::uint8_t>(~b);
-      m.bits[l] = b;
-      any |= b != 0;
+    std::uint8_t invert = (attr & kTextReverse) ? 0xFF : 0;
+    if (!half && !full) {
+      if (!invert) return;
+      half = kNoGlyph;
     }
-    if (!any) return;
-    m.col = c;
-    m.colour = kTextToDrawing[attr & 7] * 0x0101010101010101ull;
-    ++n;
+    marks[n++] = {c, kTextToDrawing[attr & 7] * 0x0101010101010101ull, half, full, shift, invert};
   };
   for (int c = 0; c < kTextCols; ++c) {
     const Cell& cell = row[c];
     if (cell.kind == CellKind::Lead && c + 1 < kTextCols && row[c + 1].kind == CellKind::Trail) {
       const Cell& trail = row[c + 1];
       const std::uint16_t* g = full_glyph(cell.byte, trail.byte);
-      add(c, cell.attr, [g](int l) { return static_cast<std::uint8_t>(g ? g[l] >> 8 : 0); });
-      add(c + 1, trail.attr, [g](int l) { return static_cast<std::uint8_t>(g ? g[l] & 0xFF : 0); });
+      add(c, cell.attr, nullptr, g, 8);
+      add(c + 1, trail.attr, nullptr, g, 0);
       ++c;
       continue;
     }
     // A half of a double-byte character without its partner is a blank.
     if ((cell.byte == ' ' || cell.byte == 0) && !(cell.attr & kTextReverse)) continue;
-    const std::uint8_t* g = cell.kind == CellKind::Single ? half_glyph(cell.byte) : nullptr;
-    if (!g && !(cell.attr & kTextReverse)) continue;
-    add(c, cell.attr, [g](int l) { return static_cast<std::uint8_t>(g ? g[l] : 0); });
+    add(c, cell.attr, cell.kind == CellKind::Single ? half_glyph(cell.byte) : nullptr, nullptr, 0);
   }
 
   // Each pixel row: the plane's drawing colours with the text's put over
@@ -212,9 +209,12 @@ void FrameComposer::compose_band(const ScreenImage& image, int text_row, int y0,
     for (int x = 0; x < kPlaneWidth; x += 16) std::memcpy(colours.data() + x, plane + x, 16);
     const int line = y % kCellHeight;
     for (int i = 0; i < n; ++i) {
-      std::uint8_t* p = colours.data() + marks[i].col * kCellWidth;
-      std::uint64_t mask = load8(kByteMasks[marks[i].bits[line]].data());
-      store8(p, (load8(p) & ~mask) | (marks[i].colour & mask));
+      const Mark& m = marks[i];
+      unsigned bits = m.half ? m.half[line] : (m.full[line] >> m.shift) & 0xFF;
+      std::uint64_t mask = load8(kByteMasks[(bits ^ m.invert) & 0xFF].data());
+      // Read from the plane, not from the copy just stored: no store forwarding stall.
+      std::uint64_t under = load8(plane + m.col * kCellWidth);
+      store8(colours.data() + m.col * kCellWidth, (under & ~mask) | (m.colour & mask));
     }
     to_argb(colours.data(), out);
   }

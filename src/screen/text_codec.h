@@ -10,7 +10,9 @@ namespace escort {
 
 using Bytes = std::string;
 
-// UTF-8 -> Shift-JIS. A character without a Shift-JIS form becomes "?".
+// UTF-8 -> Shift-JIS. A character without a Shift-JIS form, or one the
+// screen has no glyph for (the NEC and IBM extensions of code page 932),
+// becomes "?".
 Bytes sjis(std::string_view utf8);
 
 // Shift-JIS -> UTF-8 (snapshots, tests). A broken byte becomes "?".
