@@ -1,5 +1,6 @@
-// Depth charges as a player meets them: the weapon menu, the drop, the
-// explosion turn and a sinking, through escort-headless.
+// The weapons as a player meets them, through escort-headless: a depth-charge
+// attack from the menu, its explosion turn and a sinking; a hedgehog salvo
+// from firing to its miss.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,6 +105,45 @@ TEST(DepthChargeScenario, ExplosionSinksUboat2AndAnnouncesIt) {
     EXPECT_EQ(pixel(before, "before", x, y), kRed) << x << "," << y;
   for (auto [x, y] : {std::pair{221, 187}, {225, 187}, {223, 185}, {223, 189}})
     EXPECT_EQ(pixel(s, "explosion", x, y), kSeaBlue) << x << "," << y;
+}
+
+// The battle at clock second 1: the U-boats stay out of range, fire nothing,
+// and nothing else in these turns pauses. Both hedgehog sides are fired in
+// turn 1 at heading 0 from (600, 455): the patterns land at (741, 314) and
+// (458, 314), pixels (249, 175) and (155, 175), with rings of 9 and 10 pixels.
+const std::string kHedgehogBattle =
+    "<RET><RET>1<RET>\n"
+    "<DOWN><DOWN><LEFT><RET>\n"            // turn 1: attack
+    "<RIGHT><DOWN><SP><RIGHT><SP><RET>\n"  // the hedgehog, both sides
+    "<RET><RET><RET>\n"                    // turns 2 to 4: they land
+    "<snap:landed>";
+
+TEST(HedgehogScenario, BothSidesLandThenMissAtTurn15) {
+  Scenario landed = run_headless(kHedgehogBattle, "00:00:01");
+  Scenario s = run_headless(kHedgehogBattle +
+                                "<RET><RET><RET><RET><RET><RET><RET><RET><RET><RET>\n"  // 5-14
+                                "<RET><snap:missed>",                                   // 15
+                            "00:00:01");
+  ASSERT_EQ(landed.status, 3) << landed.err;
+  ASSERT_EQ(s.status, 3) << s.err;
+
+  // The impact message's pause, then the miss message's.
+  EXPECT_EQ(landed.pause_counts, 100);
+  EXPECT_EQ(s.pause_counts, 100 + 2000);
+  EXPECT_EQ(s.beeps, 3);  // the battle announcement's only
+
+  EXPECT_EQ(landed.text_at("landed", 3, 52, 23), "ﾍｯｼﾞﾎｯｸﾞ残数  =    8 回");
+  for (int cx : {249, 155})
+    for (int r : {9, 10}) {
+      EXPECT_EQ(pixel(landed, "landed", cx + r, 175), kRed) << cx << " " << r;
+      EXPECT_EQ(pixel(landed, "landed", cx, 175 - r), kRed) << cx << " " << r;
+      EXPECT_EQ(pixel(s, "missed", cx + r, 175), kSeaBlue) << cx << " " << r;
+      EXPECT_EQ(pixel(s, "missed", cx, 175 - r), kSeaBlue) << cx << " " << r;
+    }
+  // The attack is over: the message box is wiped and the attack row is back.
+  EXPECT_EQ(landed.text_at("landed", 22, 52, 4), "    ");
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(s.text_at("missed", r, 1, 50), std::string(50, ' '));
+  EXPECT_EQ(s.text_at("missed", 22, 52, 4), "攻撃");
 }
 
 }  // namespace
