@@ -1,0 +1,167 @@
+#!/bin/bash
+# The real window: runs escort in a virtual X server, types the first keys of
+# a game with xdotool and checks every pixel of the window against the
+# headless picture of the same keys. Also checks that the bell reaches the
+# sound device, that the idle window does not spin, that a resized window
+# keeps the picture whole and centred, and that closing the window ends the
+# program at once.
+#
+# usage: window_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
+set -uo pipefail
+
+escort=$(realpath "$1") headless=$(realpath "$2") close_window=$(realpath "$3")
+
+for tool in Xvfb xdotool import convert compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid='' game_pid=''
+finish() {
+  local status=$?
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "window test failed; pictures and logs kept in $work"
+  fi
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# --- The same keys through the headless runner ----------------------------
+# Title, briefing page 1, page 2 with the main menu, the battle announcement
+# (three beeps), and a keypad digit echoed at its "PUSH RETURN KEY" prompt.
+mkdir -p "$work/headless" "$work/snaps" "$work/game"
+: >"$work/headless/KIROKU.DAT"
+: >"$work/game/KIROKU.DAT"
+cat >"$work/keys.txt" <<'KEYS'
+<snap:title><RET>
+<snap:page1><RET>
+<snap:page2>1
+<snap:battle>7
+<snap:typed>
+KEYS
+(cd "$work/headless" && "$headless" --keys "$work/keys.txt" --snap-dir "$work/snaps") \
+  >"$work/headless.out" 2>&1
+headless_status=$?
+[ "$headless_status" -eq 3 ] || fail "escort-headless ended with $headless_status, not 3 (out of keys): $(cat "$work/headless.out")"
+beeps=$(sed -n 's/.* beeps=\([0-9]*\).*/\1/p' "$work/headless.out")
+for name in title page1 page2 battle typed; do
+  [ -s "$work/snaps/$name.png" ] || fail "escort-headless wrote no $name.png"
+done
+
+# --- A virtual X server and the window ------------------------------------
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+(cd "$work/game" &&
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" exec "$escort") \
+  >"$work/escort.out" 2>"$work/escort.err" &
+game_pid=$!
+
+window=''
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^escort$' 2>/dev/null | head -n1)
+  [ -n "$window" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "escort ended before its window showed: $(cat "$work/escort.err")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window named escort appeared"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+[ "$geometry" = "1280x800" ] || fail "the window is $geometry at start, not 1280x800"
+xdotool windowfocus "$window"
+
+# Waits until the window shows the headless snapshot NAME: exactly twice its
+# size, every pixel the same. An optional drawable size other than 1280x800
+# means the snapshot at 1:1, centred on black.
+expect_picture() {
+  local name=$1 size=${2:-1280x800} diff=''
+  local want="$work/want-$name-$size.png"
+  if [ "$size" = 1280x800 ]; then
+    convert "$work/snaps/$name.png" -sample 200% "$want"
+  else
+    convert -size "$size" xc:black "$work/snaps/$name.png" -gravity center -composite "$want"
+  fi
+  for _ in $(seq 100); do
+    if import -window "$window" "$work/window-$name.png" 2>/dev/null; then
+      diff=$(compare -metric AE "$work/window-$name.png" "$want" null: 2>&1)
+      [ "$diff" = 0 ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the window does not show $name ($size): $diff pixels differ"
+}
+
+# The process's processor time so far, in clock ticks.
+cpu_ticks() {
+  awk '{ print $14 + $15 }' "/proc/$game_pid/stat"
+}
+
+expect_picture title
+xdotool key Return
+expect_picture page1
+xdotool key Return
+expect_picture page2
+
+# Idle at the main menu: the game polls for a key; the window must wait for
+# events instead of spinning.
+ticks_per_second=$(getconf CLK_TCK)
+before=$(cpu_ticks)
+sleep 5
+after=$(cpu_ticks)
+idle_permille=$(((after - before) * 1000 / (5 * ticks_per_second)))
+echo "idle at the main menu: $((idle_permille / 10)).$((idle_permille % 10)) % of one core"
+[ "$idle_permille" -lt 20 ] || fail "the idle window takes ${idle_permille}/1000 of a core"
+
+xdotool type 1
+expect_picture battle
+
+if [ "${beeps:-0}" -gt 0 ]; then
+  heard=''
+  for _ in $(seq 50); do
+    if [ -s "$work/bell.raw" ] && [ "$(tr -d '\000' <"$work/bell.raw" | head -c1 | wc -c)" -gt 0 ]; then
+      heard=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$heard" ] || fail "$beeps beeps, but the sound device got only silence"
+fi
+
+# A keypad digit is one key, whatever NumLock says.
+xdotool key KP_7
+expect_picture typed
+
+# Resized: the picture at 1:1 in the middle of black bars.
+xdotool windowsize "$window" 1000 700
+expect_picture typed 1000x700
+
+"$close_window" "$window"
+for _ in $(seq 30); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "escort still runs 3 s after its window was closed"
+wait "$game_pid"
+game_status=$?
+game_pid=''
+[ "$game_status" -eq 0 ] || fail "escort ended with $game_status after its window was closed"
+[ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
+echo "window test passed"
+exit 0
