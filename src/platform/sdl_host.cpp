@@ -248,7 +248,15 @@ void SdlHost::handle(const SDL_Event& event) {
 
 void SdlHost::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager to restore it the window would keep the
+    // size of the desktop.
+    SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  } else {
+    SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   needs_render_ = true;
 }
 

@@ -74,7 +74,8 @@ class SdlHost : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::uint32_t audio_ = 0;  // 0: no audio device, the bell is silent
+  int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from full screen
+  std::uint32_t audio_ = 0;              // 0: no audio device, the bell is silent
   std::vector<std::int16_t> tone_;
 
   std::deque<Key> keys_;
