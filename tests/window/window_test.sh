@@ -3,8 +3,8 @@
 # a game with xdotool and checks every pixel of the window against the
 # headless picture of the same keys. Also checks that the bell reaches the
 # sound device, that the idle window does not spin, that a resized window
-# keeps the picture whole and centred, and that closing the window ends the
-# program at once.
+# keeps the picture whole and centred, that full screen toggles back, and
+# that closing the window ends the program at once.
 #
 # usage: window_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -116,16 +116,23 @@ cpu_ticks() {
 expect_picture title
 xdotool key Return
 expect_picture page1
+# Full screen on with F11 and off with Alt+Enter: the window comes back to
+# its size, and the Return of Alt+Enter is not a key for the game.
+xdotool key F11
+sleep 0.5
+xdotool key alt+Return
+expect_picture page1
 xdotool key Return
 expect_picture page2
 
 # Idle at the main menu: the game polls for a key; the window must wait for
 # events instead of spinning.
 ticks_per_second=$(getconf CLK_TCK)
+idle_seconds=10
 before=$(cpu_ticks)
-sleep 5
+sleep "$idle_seconds"
 after=$(cpu_ticks)
-idle_permille=$(((after - before) * 1000 / (5 * ticks_per_second)))
+idle_permille=$(((after - before) * 1000 / (idle_seconds * ticks_per_second)))
 echo "idle at the main menu: $((idle_permille / 10)).$((idle_permille % 10)) % of one core"
 [ "$idle_permille" -lt 20 ] || fail "the idle window takes ${idle_permille}/1000 of a core"
 
