@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick desktop-file-utils
 )
 
 missing=()

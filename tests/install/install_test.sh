@@ -1,0 +1,112 @@
+#!/bin/bash
+# Installs the build into a fresh prefix whose name holds a blank, a quote
+# and a dollar sign, and checks what arrived: the programs, the launcher, the
+# desktop entry, the icons and the manual pages; then runs the launcher the
+# way a desktop menu does.
+#
+# usage: install_test.sh BUILD-DIR
+set -uo pipefail
+
+build=$(realpath "$1")
+work=$(mktemp -d)
+finish() {
+  local status=$?
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "install test failed; the prefix is kept in $work"
+  fi
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+prefix="$work/pre fix'\$x"
+# Every file is in the default component; naming it keeps the build's own
+# install_manifest.txt, which the README's uninstall step reads, untouched.
+manifest_before=$(cksum <"$build/install_manifest.txt" 2>/dev/null)
+cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+[ "$(cksum <"$build/install_manifest.txt" 2>/dev/null)" = "$manifest_before" ] ||
+  fail "the test install changed build/install_manifest.txt"
+manifest="$build/install_manifest_Unspecified.txt"
+
+for program in escort escort-headless escort-launch; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
+done
+for page in escort escort-headless; do
+  [ -s "$prefix/share/man/man6/$page.6" ] || fail "no man6/$page.6"
+done
+
+# Each icon a PNG of its own size (the width and height of its IHDR chunk).
+for size in 32 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/escort.png"
+  [ -s "$icon" ] || fail "no ${size}x${size} icon"
+  [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "the ${size}x${size} icon is not a PNG"
+  read -r w h < <(od -An -tu1 -j16 -N8 "$icon" |
+    awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+  [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+
+# Every installed file is in the manifest, so the uninstall step removes it.
+while IFS= read -r -d '' file; do
+  grep -qxF "$file" "$manifest" || fail "$file is not in the install manifest"
+done < <(find "$prefix" -type f -print0)
+
+desktop="$prefix/share/applications/escort.desktop"
+[ -s "$desktop" ] || fail "no desktop entry"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" >"$work/validate.log" 2>&1 ||
+    fail "desktop-file-validate: $(cat "$work/validate.log")"
+else
+  echo "desktop-file-validate is not installed; the entry is checked by hand only"
+fi
+grep -qx 'Categories=Game;StrategyGame;' "$desktop" || fail "the entry's categories are wrong"
+grep -q '^Name\[ja\]=.' "$desktop" || fail "the entry has no Japanese name"
+grep -qx 'Icon=escort' "$desktop" || fail "the entry does not name the icon"
+# The launcher's full path, quoted as a desktop entry quotes: \ " ` $ escaped
+# inside double quotes, then every backslash doubled again.
+want_exec="Exec=\"${work//\\/\\\\\\\\}/pre fix'\\\\\$x/bin/escort-launch\""
+grep -qxF "$want_exec" "$desktop" || fail "expected $want_exec, the entry has $(grep '^Exec=' "$desktop")"
+
+# The launcher from a desktop menu: no display (so escort itself stops at
+# once), and an environment that tries to change what it does: a PATH whose
+# escort and mkdir would leave a mark, an IFS and a CDPATH.
+mkdir -p "$work/trap" "$work/home"
+for tool in escort mkdir; do
+  printf '#!/bin/sh\ntouch "%s/trap/ran-%s"\n' "$work" "$tool" >"$work/trap/$tool"
+  chmod +x "$work/trap/$tool"
+done
+launch() {
+  env -i HOME="$work/home" PATH="$work/trap" IFS=/ CDPATH="$work/trap" SDL_VIDEODRIVER=x11 \
+    "$@" "$prefix/bin/escort-launch" >"$work/launch.out" 2>&1
+}
+
+data="$work/data home"
+launch XDG_DATA_HOME="$data"
+status=$?
+[ "$status" -eq 1 ] || fail "escort-launch without a display ended with $status: $(cat "$work/launch.out")"
+grep -q 'cannot open a window' "$work/launch.out" ||
+  fail "escort-launch did not start the installed escort: $(cat "$work/launch.out")"
+ls "$work/trap" | grep -q '^ran-' && fail "escort-launch ran a program found through PATH"
+[ -f "$data/escort/KIROKU.DAT" ] && [ ! -s "$data/escort/KIROKU.DAT" ] ||
+  fail "escort-launch did not make an empty $data/escort/KIROKU.DAT"
+
+# A results file that is there already is kept as it is.
+printf '37,64,7,100,40\r\n' >"$data/escort/KIROKU.DAT"
+launch XDG_DATA_HOME="$data"
+[ "$(od -An -c "$data/escort/KIROKU.DAT" | tr -d ' \n')" = '37,64,7,100,40\r\n' ] ||
+  fail "escort-launch changed an existing KIROKU.DAT"
+
+# A relative XDG_DATA_HOME does not count: the default under HOME is used.
+(cd "$work" && launch XDG_DATA_HOME=relative)
+[ -e "$work/relative" ] && fail "escort-launch used a relative XDG_DATA_HOME"
+[ -f "$work/home/.local/share/escort/KIROKU.DAT" ] ||
+  fail "escort-launch did not fall back to HOME/.local/share/escort"
+
+echo "install test passed"
+exit 0
