@@ -47,7 +47,17 @@ auto with_stderr_quiet(F f) {
 SdlHost::SdlHost() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  // SDL's own message says why; the window system libraries' are noise.
+  if (with_stderr_quiet([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0)
+    throw std::runtime_error(SDL_GetError());
+  // With no display SDL falls back to drawing into memory: a game nobody
+  // can see or reach. Only when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_Quit();
+    throw std::runtime_error("no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?)");
+  }
   window_ = SDL_CreateWindow("escort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPlaneWidth * kStartScale, kPlaneHeight * kStartScale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -4,7 +4,8 @@
 # headless picture of the same keys. Also checks that the bell reaches the
 # sound device, that the idle window does not spin, that a resized window
 # keeps the picture whole and centred, that full screen toggles back, and
-# that closing the window ends the program at once.
+# that closing the window ends the program at once; and that without a
+# display it says so in one line.
 #
 # usage: window_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -59,6 +60,14 @@ beeps=$(sed -n 's/.* beeps=\([0-9]*\).*/\1/p' "$work/headless.out")
 for name in title page1 page2 battle typed; do
   [ -s "$work/snaps/$name.png" ] || fail "escort-headless wrote no $name.png"
 done
+
+# --- No display: one line on standard error and status 1 -------------------
+(cd "$work/game" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  timeout 10 "$escort") >/dev/null 2>"$work/no-display.err"
+no_display_status=$?
+[ "$no_display_status" -eq 1 ] || fail "without a display escort ended with $no_display_status, not 1"
+[ "$(wc -l <"$work/no-display.err")" -eq 1 ] && grep -q '^escort: ' "$work/no-display.err" ||
+  fail "without a display escort should say why in one line, not: $(cat "$work/no-display.err")"
 
 # --- A virtual X server and the window ------------------------------------
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
