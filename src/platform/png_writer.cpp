@@ -14,10 +14,7 @@ bool failed(png_image& image, std::string* error) {
   return false;
 }
 
-}  // namespace
-
-bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height,
-                   std::string* error) {
+png_image rgb_image(int width, int height) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -26,7 +23,23 @@ bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, 
   image.format = PNG_FORMAT_RGB;
   // Snapshots are many and small: speed matters more than the last byte.
   image.flags = PNG_IMAGE_FLAG_FAST;
+  return image;
+}
+
+}  // namespace
+
+bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height,
+                   std::string* error) {
+  png_image image = rgb_image(width, height);
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgb, width * 3, nullptr))
+    return failed(image, error);
+  return true;
+}
+
+bool write_png_rgb(std::FILE* file, const std::uint8_t* rgb, int width, int height,
+                   std::string* error) {
+  png_image image = rgb_image(width, height);
+  if (!png_image_write_to_stdio(&image, file, 0, rgb, width * 3, nullptr))
     return failed(image, error);
   return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace escort {
 // Writes 8-bit RGB pixels (width * height * 3 bytes, row by row) as a PNG.
 // Returns false and sets *error when the file cannot be written.
 bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height,
+                   std::string* error = nullptr);
+
+// The same into a file the caller opened (and closes).
+bool write_png_rgb(std::FILE* file, const std::uint8_t* rgb, int width, int height,
                    std::string* error = nullptr);
 
 // Reads a PNG as 8-bit RGB pixels; false (and *error) when it cannot.

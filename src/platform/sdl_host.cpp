@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/screenshot.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 
@@ -18,6 +19,8 @@ namespace escort {
 namespace {
 
 constexpr int kStartScale = 2;
+constexpr const char* kTitle = "escort";
+constexpr auto kTitleFlash = std::chrono::milliseconds(1500);
 
 // The bell: a square wave, then a gap so that beeps in a row stay apart.
 constexpr int kAudioRate = 22050;
@@ -58,7 +61,7 @@ SdlHost::SdlHost() {
     SDL_Quit();
     throw std::runtime_error("no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
-  window_ = SDL_CreateWindow("escort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPlaneWidth * kStartScale, kPlaneHeight * kStartScale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -189,6 +192,10 @@ void SdlHost::pump(int timeout_ms) {
     handle(event);
   }
   while (SDL_PollEvent(&event)) handle(event);
+  if (title_until_ && std::chrono::steady_clock::now() >= *title_until_) {
+    SDL_SetWindowTitle(window_, kTitle);
+    title_until_.reset();
+  }
 }
 
 void SdlHost::handle(const SDL_Event& event) {
@@ -233,6 +240,8 @@ void SdlHost::handle(const SDL_Event& event) {
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
       if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
         if (!event.key.repeat) toggle_fullscreen();
+      } else if (sym == SDLK_F12) {
+        if (!event.key.repeat) save_picture();
       } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
         keys_.push_back({KeyCode::Return, 0});
       } else if (sym == SDLK_BACKSPACE) {
@@ -268,6 +277,23 @@ void SdlHost::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   needs_render_ = true;
+}
+
+void SdlHost::save_picture() {
+  // What the window shows: the last frame uploaded, black before the first.
+  const std::vector<std::uint8_t> rgb =
+      composed_ ? composer_.rgb() : std::vector<std::uint8_t>(kPlaneWidth * kPlaneHeight * 3, 0);
+  const std::time_t now = std::time(nullptr);
+  std::tm when{};
+  localtime_r(&now, &when);
+  const std::optional<std::string> name =
+      save_screenshot(".", when, rgb.data(), kPlaneWidth, kPlaneHeight);
+  flash_title(name ? ("escort: saved " + *name).c_str() : "escort: the picture was not saved");
+}
+
+void SdlHost::flash_title(const char* text) {
+  SDL_SetWindowTitle(window_, text);
+  title_until_ = std::chrono::steady_clock::now() + kTitleFlash;
 }
 
 void SdlHost::bell() {

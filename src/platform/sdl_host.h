@@ -3,6 +3,7 @@
 // SDL itself stays in sdl_host.cpp; this header only names its types.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -67,6 +68,10 @@ class SdlHost : public Host {
   void pump(int timeout_ms);
   void handle(const SDL_Event& event);
   void toggle_fullscreen();
+  // F12: the picture the window shows, unscaled, as a PNG in the current
+  // directory. The game never hears of it; the title says so for a moment.
+  void save_picture();
+  void flash_title(const char* text);
   // Shows what was last uploaded, or composes anew when the screen changed.
   void refresh();
   void render();
@@ -88,6 +93,8 @@ class SdlHost : public Host {
   FrameComposer composer_;
   bool composed_ = false;  // the texture holds the frame of shown_revision_
   bool needs_render_ = false;
+  // When a flashed title goes back to the plain one.
+  std::optional<std::chrono::steady_clock::time_point> title_until_;
 };
 
 }  // namespace escort

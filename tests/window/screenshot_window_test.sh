@@ -1,0 +1,150 @@
+#!/bin/bash
+# F12 in the real window: runs escort in a virtual X server and checks that
+# F12 saves the picture as a new PNG in the current directory, equal pixel
+# for pixel to the headless snapshot of the same screen; that a taken name
+# is never overwritten (the next one gets -2); that F12 never reaches the
+# game; and that nothing is said on standard error.
+#
+# usage: screenshot_window_test.sh ESCORT ESCORT-HEADLESS
+set -uo pipefail
+
+escort=$(realpath "$1") headless=$(realpath "$2")
+
+for tool in Xvfb xdotool import convert compare identify; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid='' game_pid=''
+finish() {
+  local status=$?
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "screenshot test failed; pictures and logs kept in $work"
+  fi
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# --- The same screens through the headless runner ---------------------------
+mkdir -p "$work/headless" "$work/snaps" "$work/game"
+: >"$work/headless/KIROKU.DAT"
+: >"$work/game/KIROKU.DAT"
+printf '<snap:title><RET>\n<snap:page1>\n' >"$work/keys.txt"
+(cd "$work/headless" && "$headless" --keys "$work/keys.txt" --snap-dir "$work/snaps") \
+  >"$work/headless.out" 2>&1
+headless_status=$?
+[ "$headless_status" -eq 3 ] || fail "escort-headless ended with $headless_status, not 3: $(cat "$work/headless.out")"
+
+# --- A virtual X server and the window ---------------------------------------
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+(cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$escort") >"$work/escort.out" 2>"$work/escort.err" &
+game_pid=$!
+
+window=''
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^escort$' 2>/dev/null | head -n1)
+  [ -n "$window" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "escort ended before its window showed: $(cat "$work/escort.err")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window named escort appeared"
+xdotool windowfocus "$window"
+
+# Waits until the window shows the headless snapshot NAME twice its size.
+expect_picture() {
+  local name=$1 diff=''
+  local want="$work/want-$name.png"
+  convert "$work/snaps/$name.png" -sample 200% "$want"
+  for _ in $(seq 100); do
+    if import -window "$window" "$work/window-$name.png" 2>/dev/null; then
+      diff=$(compare -metric AE "$work/window-$name.png" "$want" null: 2>&1)
+      [ "$diff" = 0 ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the window does not show $name: $diff pixels differ"
+}
+
+# The PNGs F12 has made so far, oldest name first.
+shots() {
+  (cd "$work/game" && ls -1 escort-*.png 2>/dev/null | sort -V)
+}
+
+# Presses F12 and waits for one more picture.
+press_f12() {
+  local count
+  count=$(($(shots | wc -l) + 1))
+  xdotool key F12
+  for _ in $(seq 50); do
+    [ "$(shots | wc -l)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "F12 made no picture: $(shots | tr '\n' ' ')"
+}
+
+# The picture FILE must equal the headless snapshot NAME, 640 x 400 unscaled.
+expect_shot() {
+  local file=$1 name=$2 size diff
+  size=$(identify -format '%wx%h' "$work/game/$file" 2>&1)
+  [ "$size" = 640x400 ] || fail "$file is $size, not 640x400"
+  diff=$(compare -metric AE "$work/game/$file" "$work/snaps/$name.png" null: 2>&1)
+  [ "$diff" = 0 ] || fail "$file differs from the headless $name.png in $diff pixels"
+}
+
+expect_picture title
+press_f12
+first=$(shots | head -n1)
+[[ "$first" =~ ^escort-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "the picture is named $first"
+expect_shot "$first" title
+
+# F12 at a line prompt: were it a key, the prompt would echo it and the
+# window would no longer show page1.
+xdotool key Return
+expect_picture page1
+
+# The names of the next few seconds are taken already: F12 must pick the
+# first free suffix and leave those files as they were.
+for offset in 0 1 2 3 4 5; do
+  name="escort-$(date -d "+$offset seconds" +%Y%m%d-%H%M%S).png"
+  [ -e "$work/game/$name" ] || echo "someone else's" >"$work/game/$name"
+done
+press_f12
+press_f12
+expect_picture page1
+made=$(cd "$work/game" && grep -L "someone else's" escort-*.png | grep -vxF "$first" | sort -V)
+[ "$(echo "$made" | wc -l)" -eq 2 ] || fail "two F12 presses made: $made"
+for file in $made; do
+  [[ "$file" =~ ^escort-[0-9]{8}-[0-9]{6}-[23]\.png$ ]] || fail "a picture whose name was taken is named $file"
+  expect_shot "$file" page1
+done
+for file in $(cd "$work/game" && grep -l "someone else's" escort-*.png); do
+  [ "$(cat "$work/game/$file")" = "someone else's" ] || fail "$file was overwritten"
+done
+
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=''
+[ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
+[ -s "$work/escort.out" ] && fail "escort wrote on standard output: $(cat "$work/escort.out")"
+echo "screenshot test passed"
+exit 0
