@@ -45,6 +45,15 @@ auto with_stderr_quiet(F f) {
   return result;
 }
 
+// The frame's texture, always scaled nearest-neighbour: the hint alone gives
+// way to an SDL_RENDER_SCALE_QUALITY in the environment, which would blur it.
+SDL_Texture* create_frame_texture(SDL_Renderer* renderer) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, kPlaneWidth, kPlaneHeight);
+  if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return texture;
+}
+
 }  // namespace
 
 SdlHost::SdlHost() {
@@ -72,9 +81,7 @@ SdlHost::SdlHost() {
   SDL_SetWindowMinimumSize(window_, kPlaneWidth / 4, kPlaneHeight / 4);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kPlaneWidth, kPlaneHeight);
+  if (renderer_) texture_ = create_frame_texture(renderer_);
   if (!texture_) {
     std::string why = SDL_GetError();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -221,8 +228,7 @@ void SdlHost::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       // The device lost its textures.
       SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kPlaneWidth, kPlaneHeight);
+      texture_ = create_frame_texture(renderer_);
       if (!texture_) throw std::runtime_error(SDL_GetError());
       composed_ = false;
       needs_render_ = true;

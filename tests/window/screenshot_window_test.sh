@@ -3,7 +3,9 @@
 # F12 saves the picture as a new PNG in the current directory, equal pixel
 # for pixel to the headless snapshot of the same screen; that a taken name
 # is never overwritten (the next one gets -2); that F12 never reaches the
-# game; and that nothing is said on standard error.
+# game; and that nothing is said on standard error. The game runs with
+# SDL_RENDER_SCALE_QUALITY=linear, as a player may have set it for other
+# programs: the scaled window must stay sharp all the same.
 #
 # usage: screenshot_window_test.sh ESCORT ESCORT-HEADLESS
 set -uo pipefail
@@ -57,7 +59,7 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$escort") >"$work/escort.out" 2>"$work/escort.err" &
+(cd "$work/game" && SDL_AUDIODRIVER=dummy SDL_RENDER_SCALE_QUALITY=linear exec "$escort") >"$work/escort.out" 2>"$work/escort.err" &
 game_pid=$!
 
 window=''
