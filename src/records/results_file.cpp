@@ -1,6 +1,7 @@
 #include "records/results_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,6 +146,8 @@ void store_result(Game& g) {
 
   int fd = ::open(kResultsFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw FatalError{store_error_number(errno)};
+  struct stat before {};
+  bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
   ssize_t n;
   do {
     n = ::write(fd, line.data(), line.size());
@@ -152,6 +155,13 @@ void store_result(Game& g) {
   if (n < 0 || static_cast<std::size_t>(n) != line.size()) {
     // A short write leaves no room for the rest: the disk is full.
     int number = n < 0 ? store_error_number(errno) : 61;
+    // A line cut short would make every later start stop with error 62:
+    // take back what went out, so the file holds what it held before. Where
+    // that is not allowed either (an append-only file) the error stands.
+    if (n > 0 && sized) {
+      int untouched = ::ftruncate(fd, before.st_size);
+      static_cast<void>(untouched);
+    }
     ::close(fd);
     throw FatalError{number};
   }
