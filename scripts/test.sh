@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs what is missing, then builds escort twice, plainly in build/ and
 # with the address and undefined-behaviour sanitizers in build-sanitize/,
-# and runs every test on both. The real-window test runs in the plain build.
+# and runs every test on both (the random play soak among them). The
+# real-window test runs in the plain build. Then each fuzz target runs for
+# FUZZ_SECONDS (default 45) in a clang build in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,5 +18,7 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -G Ninja -DESCORT_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs") || status=1
+
+bash scripts/fuzz.sh || status=1
 
 exit "$status"
