@@ -40,24 +40,31 @@ fail() {
 }
 
 # --- The same keys through the headless runner ----------------------------
-# Title, briefing page 1, page 2 with the main menu, the battle announcement
-# (three beeps), and a keypad digit echoed at its "PUSH RETURN KEY" prompt.
+# Title, briefing page 1, page 2 with the main menu; the settings screen,
+# where the pause coefficient becomes 500 so that the goodbye's pauses last
+# ten seconds; the battle announcement (three beeps) with a keypad digit
+# echoed at its "PUSH RETURN KEY" prompt; the battle, quit at once from the
+# command menu; no more games; the goodbye picture.
 mkdir -p "$work/headless" "$work/snaps" "$work/game"
 : >"$work/headless/KIROKU.DAT"
 : >"$work/game/KIROKU.DAT"
 cat >"$work/keys.txt" <<'KEYS'
 <snap:title><RET>
 <snap:page1><RET>
-<snap:page2>1
+<snap:page2>2
+<snap:settings>4500<RET>
+<snap:slower>0
 <snap:battle>7
-<snap:typed>
+<snap:typed><RET>
+<DOWN><DOWN><DOWN><DOWN><RET>
+N<RET>
 KEYS
 (cd "$work/headless" && "$headless" --keys "$work/keys.txt" --snap-dir "$work/snaps") \
   >"$work/headless.out" 2>&1
 headless_status=$?
-[ "$headless_status" -eq 3 ] || fail "escort-headless ended with $headless_status, not 3 (out of keys): $(cat "$work/headless.out")"
+[ "$headless_status" -eq 0 ] || fail "escort-headless ended with $headless_status, not 0: $(cat "$work/headless.out")"
 beeps=$(sed -n 's/.* beeps=\([0-9]*\).*/\1/p' "$work/headless.out")
-for name in title page1 page2 battle typed; do
+for name in title page1 page2 settings slower battle typed final; do
   [ -s "$work/snaps/$name.png" ] || fail "escort-headless wrote no $name.png"
 done
 
@@ -96,25 +103,29 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
 [ "$geometry" = "1280x800" ] || fail "the window is $geometry at start, not 1280x800"
 xdotool windowfocus "$window"
 
-# Waits until the window shows the headless snapshot NAME: exactly twice its
-# size, every pixel the same. An optional drawable size other than 1280x800
-# means the snapshot at 1:1, centred on black.
+# Waits up to SECONDS (default 20) until the window shows the headless
+# snapshot NAME: exactly twice its size, every pixel the same. A drawable
+# SIZE other than 1280x800 means the snapshot at 1:1, centred on black; a
+# CROP (of the window) compares only that part.
 expect_picture() {
-  local name=$1 size=${2:-1280x800} diff=''
-  local want="$work/want-$name-$size.png"
+  local name=$1 size=${2:-1280x800} crop=${3:-} seconds=${4:-20} diff=''
+  local want="$work/want-$name-$size.png" got="$work/window-$name.png"
   if [ "$size" = 1280x800 ]; then
     convert "$work/snaps/$name.png" -sample 200% "$want"
   else
     convert -size "$size" xc:black "$work/snaps/$name.png" -gravity center -composite "$want"
   fi
-  for _ in $(seq 100); do
-    if import -window "$window" "$work/window-$name.png" 2>/dev/null; then
-      diff=$(compare -metric AE "$work/window-$name.png" "$want" null: 2>&1)
+  [ -n "$crop" ] && convert "$want" -crop "$crop" +repage "$want"
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    if import -window "$window" "$got" 2>/dev/null; then
+      [ -n "$crop" ] && convert "$got" -crop "$crop" +repage "$got"
+      diff=$(compare -metric AE "$got" "$want" null: 2>&1)
       [ "$diff" = 0 ] && return 0
     fi
     sleep 0.1
   done
-  fail "the window does not show $name ($size): $diff pixels differ"
+  fail "the window does not show $name ($size${crop:+, $crop}) within $seconds s: $diff pixels differ"
 }
 
 # The process's processor time so far, in clock ticks.
@@ -145,7 +156,13 @@ idle_permille=$(((after - before) * 1000 / (idle_seconds * ticks_per_second)))
 echo "idle at the main menu: $((idle_permille / 10)).$((idle_permille % 10)) % of one core"
 [ "$idle_permille" -lt 20 ] || fail "the idle window takes ${idle_permille}/1000 of a core"
 
-xdotool type 1
+# Settings: a key, then a typed number.
+xdotool type 2
+expect_picture settings
+xdotool type 4500
+xdotool key Return
+expect_picture slower
+xdotool type 0
 expect_picture battle
 
 if [ "${beeps:-0}" -gt 0 ]; then
@@ -164,10 +181,29 @@ fi
 xdotool key KP_7
 expect_picture typed
 
-# Resized: the picture at 1:1 in the middle of black bars.
+# Resized: the picture at 1:1 in the middle of black bars; and back.
 xdotool windowsize "$window" 1000 700
 expect_picture typed 1000x700
+xdotool windowsize "$window" 1280 800
+expect_picture typed
 
+# Into the battle and out again, all typed ahead: the battle's set-up pauses
+# for several seconds, and the keys wait in order meanwhile. The battle
+# itself is seeded by the clock, so only the goodbye can be compared: its
+# picture below the text rows, shown during its first ten-second pause.
+xdotool key Return Down Down Down Down Return
+xdotool type N
+xdotool key Return
+below_text=1280x576+0+224
+expect_picture final 1280x800 "$below_text" 40
+
+# Covered and shown again in the middle of that pause: the window repaints
+# at once, not at the next picture the game draws.
+xdotool windowunmap --sync "$window"
+xdotool windowmap --sync "$window"
+expect_picture final 1280x800 "$below_text" 3
+
+# Closed in the middle of a pause: the program ends at once.
 "$close_window" "$window"
 for _ in $(seq 30); do
   kill -0 "$game_pid" 2>/dev/null || break
@@ -179,5 +215,7 @@ game_status=$?
 game_pid=''
 [ "$game_status" -eq 0 ] || fail "escort ended with $game_status after its window was closed"
 [ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
+cmp -s "$work/game/KIROKU.DAT" "$work/headless/KIROKU.DAT" ||
+  fail "KIROKU.DAT holds '$(cat -A "$work/game/KIROKU.DAT")', not '$(cat -A "$work/headless/KIROKU.DAT")'"
 echo "window test passed"
 exit 0
