@@ -7,7 +7,8 @@
 
 namespace escort {
 
-Screen::Screen(Host& host) : host_(host), seen_(kPlaneWidth * kPlaneHeight, 0) {
+Screen::Screen(Host& host) : host_(host) {
+  fill_stack_.reserve(1024);
   mark_row(0);
   mark_plane(0, kPlaneHeight);
 }

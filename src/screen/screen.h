@@ -145,6 +145,10 @@ class Screen {
     const std::array<std::uint8_t, 64 * 8>* tile = nullptr;  // or a tile
     int tile_rows = 0;
   };
+  // A filled span xl..xr of row y, whose row y + dy is still to be scanned.
+  struct FillSegment {
+    std::int16_t y, xl, xr, dy;
+  };
 
   // Text layer.
   void put_single(int row, int col, std::uint8_t byte);
@@ -188,11 +192,9 @@ class Screen {
   std::uint64_t revision_ = 0;
   mutable std::uint32_t dirty_text_rows_ = 0;
   mutable int dirty_y0_ = 0, dirty_y1_ = 0;
-  // Flood-fill scratch, kept between calls: a visited stamp per pixel (one
-  // generation per fill, so nothing is cleared per call) and the span stack.
-  std::vector<std::uint16_t> seen_;
-  std::uint16_t seen_generation_ = 0;
-  std::vector<std::int32_t> fill_stack_;
+  // The flood fill's segment stack, kept between calls so that a fill does
+  // not allocate.
+  std::vector<FillSegment> fill_stack_;
 };
 
 }  // namespace escort

@@ -2,7 +2,9 @@
 // flood fills. Everything is clipped to the viewport (the set_view border to
 // the plane) before a pixel is touched.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "screen/numeric.h"
 #include "screen/screen.h"
@@ -204,67 +206,169 @@ void Screen::draw_circle(float cx, float cy, float radius, int colour) {
   }
 }
 
+namespace {
+
+// Plane pixels hold drawing colours 0-15, so the top bit is free to mark a
+// pixel that the fill has reached.
+constexpr std::uint8_t kReached = 0x80;
+
+// The fill looks at eight pixels at a time, as the bytes of a 64-bit word
+// (the first pixel in the low byte).
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = kOnes * kReached;
+constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+
+std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+void store8(std::uint8_t* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+// The top bit of every byte that is the border colour or already reached.
+std::uint64_t closed_bytes(std::uint64_t v, std::uint64_t border) {
+  const std::uint64_t t = v ^ border;
+  const std::uint64_t zero = ~(((t & kLow7) + kLow7) | t) & kHigh;
+  return zero | (v & kHigh);
+}
+
+// The top bits of the first n bytes, n = 0..8.
+std::uint64_t first_bytes(int n) { return n >= 8 ? kHigh : kHigh & ((1ull << (8 * n)) - 1); }
+
+}  // namespace
+
 // Scanline flood fill of the 4-connected region around the seed whose pixels
-// are not the border colour, inside the viewport. Pixels are stamped as
-// visited, so a region that already holds the fill colour is filled through.
+// are not the border colour, inside the viewport. Every pixel reached is
+// marked, so a region that already holds the fill colour is filled through.
+//
+// First pass: spans after Heckbert's seed fill. A stacked segment is a span
+// of row y - dy that is filled; row y is scanned under it, and only the parts
+// of a new span that reach beyond it are scanned back in row y - dy, so the
+// row a span came from is never scanned again. Second pass: the marked pixels
+// of the region's bounding box take their colour, and the rows that really
+// changed are marked.
 void Screen::flood(Point seed, int border, const FillSource& source) {
   if (seed.x < vx1_ || seed.x > vx2_ || seed.y < vy1_ || seed.y > vy2_) return;
   constexpr int w = kPlaneWidth;
-  // Local pointers: byte stores into the plane could alias the members.
+  // Local copies: byte stores into the plane could alias the members.
   std::uint8_t* const plane = plane_.data();
-  std::uint16_t* const seen = seen_.data();
   const int left = vx1_, right = vx2_, top = vy1_, bottom = vy2_;
-  const int seed_index = static_cast<int>(seed.y) * w + static_cast<int>(seed.x);
+  const int sx = static_cast<int>(seed.x), sy = static_cast<int>(seed.y);
   const auto b = static_cast<std::uint8_t>(border);
-  if (plane[seed_index] == b) return;
-  if (++seen_generation_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), std::uint16_t{0});
-    seen_generation_ = 1;
-  }
-  const std::uint16_t g = seen_generation_;
-  auto open = [plane, seen, b, g](int i) { return seen[i] != g && plane[i] != b; };
-  int changed_y0 = kPlaneHeight, changed_y1 = -1;
-  std::vector<std::int32_t>& stack = fill_stack_;
+  if (plane[sy * w + sx] == b) return;
+  const std::uint64_t bb = kOnes * b;
+  auto open = [b](std::uint8_t p) { return p != b && p < kReached; };
+  // Marks the open run of row from x to the right (up to the viewport's
+  // edge); returns the first pixel after it.
+  auto mark_right = [&](std::uint8_t* row, int x) {
+    for (; x + 7 <= right; x += 8) {
+      const std::uint64_t v = load8(row + x);
+      const std::uint64_t closed = closed_bytes(v, bb);
+      if (closed) {
+        const int n = std::countr_zero(closed) / 8;
+        store8(row + x, v | first_bytes(n));
+        return x + n;
+      }
+      store8(row + x, v | kHigh);
+    }
+    while (x <= right && open(row[x])) row[x++] |= kReached;
+    return x;
+  };
+  // The same to the left from x; returns the last pixel before the run.
+  auto mark_left = [&](std::uint8_t* row, int x) {
+    for (; x - 7 >= left; x -= 8) {
+      const std::uint64_t v = load8(row + x - 7);
+      const std::uint64_t closed = closed_bytes(v, bb);
+      if (closed) {
+        const int n = std::countl_zero(closed) / 8;
+        store8(row + x - 7, v | (n == 0 ? 0 : kHigh & ~((1ull << (64 - 8 * n)) - 1)));
+        return x - n;
+      }
+      store8(row + x - 7, v | kHigh);
+    }
+    while (x >= left && open(row[x])) row[x--] |= kReached;
+    return x;
+  };
+  // The first open pixel of row from x on, or one past xr.
+  auto next_open = [&](const std::uint8_t* row, int x, int xr) {
+    for (; x + 7 <= xr; x += 8) {
+      const std::uint64_t opened = ~closed_bytes(load8(row + x), bb) & kHigh;
+      if (opened) return x + std::countr_zero(opened) / 8;
+    }
+    while (x <= xr && !open(row[x])) ++x;
+    return x;
+  };
+
+  int bx0 = sx, bx1 = sx, by0 = sy, by1 = sy;  // bounding box of the marks
+  std::vector<FillSegment>& stack = fill_stack_;
   stack.clear();
-  stack.push_back(seed_index);
-  while (!stack.empty()) {
-    const int i = stack.back();
-    stack.pop_back();
-    if (!open(i)) continue;
-    const int y = i / w, row = y * w;
-    int lx = i - row, rx = lx;
-    while (lx > left && open(row + lx - 1)) --lx;
-    while (rx < right && open(row + rx + 1)) ++rx;
-    bool changed = false;
-    if (source.tile) {
-      const std::uint8_t* pattern = source.tile->data() + (y % source.tile_rows) * 8;
-      for (int x = lx; x <= rx; ++x) {
-        seen[row + x] = g;
-        changed |= plane[row + x] != pattern[x & 7];
-        plane[row + x] = pattern[x & 7];
+  auto push = [&stack, top, bottom](int y, int xl, int xr, int dy) {
+    if (y + dy >= top && y + dy <= bottom)
+      stack.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
+                       static_cast<std::int16_t>(xr), static_cast<std::int16_t>(dy)});
+  };
+  try {
+    push(sy, sx, sx, 1);
+    push(sy + 1, sx, sx, -1);
+    while (!stack.empty()) {
+      const FillSegment seg = stack.back();
+      stack.pop_back();
+      const int y = seg.y + seg.dy, xl = seg.xl, xr = seg.xr, dy = seg.dy;
+      std::uint8_t* const row = plane + y * w;
+      int x = mark_left(row, xl);
+      int l = x + 1;
+      bool in_span = x < xl;  // the pixel under the segment's left end was open
+      if (in_span) {
+        if (l < xl) push(y, l, xl - 1, -dy);
+        x = xl + 1;
       }
-    } else {
-      const auto c = static_cast<std::uint8_t>(source.colour);
-      for (int x = lx; x <= rx; ++x) {
-        seen[row + x] = g;
-        changed |= plane[row + x] != c;
-        plane[row + x] = c;
+      for (;;) {
+        if (in_span) {
+          x = mark_right(row, x);
+          bx0 = std::min(bx0, l);
+          bx1 = std::max(bx1, x - 1);
+          by0 = std::min(by0, y);
+          by1 = std::max(by1, y);
+          push(y, l, x - 1, dy);
+          if (x > xr + 1) push(y, xr + 1, x - 1, -dy);
+        }
+        x = next_open(row, x + 1, xr);
+        if (x > xr) break;
+        l = x;
+        in_span = true;
       }
     }
-    if (changed) {
+  } catch (...) {
+    // Out of memory for the stack: leave the plane as it was.
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) plane[y * w + x] &= static_cast<std::uint8_t>(~kReached);
+    throw;
+  }
+
+  // Whole words: pixels outside the box carry no mark and stay as they are.
+  int changed_y0 = kPlaneHeight, changed_y1 = -1;
+  const int wx0 = bx0 & ~7, wx1 = bx1 | 7;
+  const std::uint64_t solid = kOnes * static_cast<std::uint8_t>(source.colour);
+  for (int y = by0; y <= by1; ++y) {
+    std::uint8_t* const row = plane + y * w;
+    const std::uint64_t colours =
+        source.tile ? load8(source.tile->data() + (y % source.tile_rows) * 8) : solid;
+    std::uint64_t diff = 0;
+    for (int x = wx0; x <= wx1; x += 8) {
+      const std::uint64_t v = load8(row + x);
+      const std::uint64_t reached = ((v & kHigh) >> 7) * 0xFF;
+      const std::uint64_t n = (v & ~reached) | (colours & reached);
+      diff |= n ^ (v & kLow7);
+      store8(row + x, n);
+    }
+    if (diff) {
       changed_y0 = std::min(changed_y0, y);
-      changed_y1 = std::max(changed_y1, y);
-    }
-    // Push the start of every open run in the rows above and below.
-    for (int ny = y - 1; ny <= y + 1; ny += 2) {
-      if (ny < top || ny > bottom) continue;
-      const int nrow = ny * w;
-      bool in_run = false;
-      for (int x = lx; x <= rx; ++x) {
-        const bool o = open(nrow + x);
-        if (o && !in_run) stack.push_back(nrow + x);
-        in_run = o;
-      }
+      changed_y1 = y;
     }
   }
   mark_plane(changed_y0, changed_y1 + 1);

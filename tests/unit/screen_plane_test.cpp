@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <queue>
+#include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "fake_host.h"
 #include "screen/screen.h"
@@ -303,6 +307,117 @@ TEST_F(ScreenPlane, TilePatternRepeatsByRowCountDown) {
   s.draw_box(0, 0, 20, 20, 7);
   s.paint_tile(5, 5, tile, 7);
   for (int y = 1; y <= 19; ++y) EXPECT_EQ(s.pixel(5, y), 1 << (y % 3)) << y;
+}
+
+// A plain breadth-first fill to hold the scanline fill against: every pixel
+// 4-connected to the seed inside the view and not of the border colour takes
+// colour_at(x, y).
+struct ReferenceFill {
+  int x1, y1, x2, y2;  // the view, corners included
+  std::vector<std::uint8_t> run(const Screen& s, int sx, int sy, int border,
+                                const std::function<int(int, int)>& colour_at) const {
+    std::vector<std::uint8_t> out(s.plane(), s.plane() + kPlaneWidth * kPlaneHeight);
+    std::vector<bool> seen(out.size());
+    auto inside = [&](int x, int y) { return x >= x1 && x <= x2 && y >= y1 && y <= y2; };
+    std::queue<std::pair<int, int>> todo;
+    if (inside(sx, sy) && out[sy * kPlaneWidth + sx] != border) {
+      seen[sy * kPlaneWidth + sx] = true;
+      todo.push({sx, sy});
+    }
+    while (!todo.empty()) {
+      auto [x, y] = todo.front();
+      todo.pop();
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        int nx = x + dx, ny = y + dy, i = ny * kPlaneWidth + nx;
+        if (!inside(nx, ny) || seen[i] || out[i] == border) continue;
+        seen[i] = true;
+        todo.push({nx, ny});
+      }
+      out[y * kPlaneWidth + x] = static_cast<std::uint8_t>(colour_at(x, y));
+    }
+    return out;
+  }
+};
+
+// Random pictures of lines, boxes, circles and dots in few colours, so that
+// regions are ragged, split and full of holes and of the fill's own colour.
+TEST_F(ScreenPlane, PaintMatchesAPlainFillOnRandomPictures) {
+  std::mt19937 rng(20240607);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 300; ++round) {
+    s.init_screen();
+    const int border = uniform(0, 7);
+    auto colour = [&] { return uniform(0, 3) == 0 ? uniform(0, 7) : uniform(0, 1) ? border : 0; };
+    for (int shape = uniform(0, 120); shape > 0; --shape) {
+      float ax = static_cast<float>(uniform(-20, 660)), ay = static_cast<float>(uniform(-20, 420));
+      float bx = ax + static_cast<float>(uniform(-200, 200));
+      float by = ay + static_cast<float>(uniform(-200, 200));
+      switch (uniform(0, 4)) {
+        case 0:
+          s.draw_box(ax, ay, bx, by, colour());
+          break;
+        case 1:
+          s.draw_circle(ax, ay, static_cast<float>(uniform(0, 120)), colour());
+          break;
+        case 2:
+          s.fill_box(ax, ay, ax + static_cast<float>(uniform(0, 6)), ay, colour());
+          break;
+        default:
+          s.draw_line(ax, ay, bx, by, colour());
+      }
+    }
+    ReferenceFill ref{uniform(0, 639), uniform(0, 399), 0, 0};
+    ref.x2 = uniform(ref.x1, 639);
+    ref.y2 = uniform(ref.y1, 399);
+    if (round % 5 == 0) ref = {0, 0, 639, 399};
+    s.set_view(ref.x1, ref.y1, ref.x2, ref.y2, -1, -1);
+    const int sx = uniform(ref.x1, ref.x2), sy = uniform(ref.y1, ref.y2);
+    const int fill = round % 7 == 0 ? border : uniform(0, 7);
+
+    std::vector<std::uint8_t> expected;
+    s.clear_dirty();
+    const auto before_revision = s.revision();
+    const std::vector<std::uint8_t> before(s.plane(), s.plane() + kPlaneWidth * kPlaneHeight);
+    if (round % 4 == 3) {
+      Bytes tile;
+      for (int n = uniform(1, 12); n > 0; --n) tile += static_cast<char>(uniform(0, 255));
+      const int rows = static_cast<int>((tile.size() + 3) / 4);
+      expected = ref.run(s, sx, sy, border, [&](int x, int y) {
+        int c = 0;
+        for (int p = 0; p < 4; ++p) {
+          std::size_t k = static_cast<std::size_t>((y % rows) * 4 + p);
+          if (k < tile.size() && (static_cast<std::uint8_t>(tile[k]) & (0x80 >> (x % 8))))
+            c |= 1 << p;
+        }
+        return c;
+      });
+      s.paint_tile(static_cast<float>(sx - ref.x1), static_cast<float>(sy - ref.y1), tile, border);
+    } else {
+      expected = ref.run(s, sx, sy, border, [&](int, int) { return fill; });
+      s.paint(static_cast<float>(sx - ref.x1), static_cast<float>(sy - ref.y1), fill, border);
+    }
+
+    auto wrong = std::mismatch(expected.begin(), expected.end(), s.plane()).first;
+    if (wrong != expected.end()) {
+      const auto i = static_cast<int>(wrong - expected.begin());
+      FAIL() << "round " << round << ": pixel " << i % kPlaneWidth << "," << i / kPlaneWidth
+             << " is " << int{s.plane()[i]} << ", not " << int{*wrong};
+    }
+    int changed_y0 = kPlaneHeight, changed_y1 = -1;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (expected[i] == before[i]) continue;
+      changed_y0 = std::min(changed_y0, static_cast<int>(i / kPlaneWidth));
+      changed_y1 = static_cast<int>(i / kPlaneWidth);
+    }
+    if (changed_y1 < 0) {
+      EXPECT_EQ(s.revision(), before_revision) << "round " << round;
+      EXPECT_EQ(s.dirty_plane_y0(), s.dirty_plane_y1()) << "round " << round;
+    } else {
+      EXPECT_GT(s.revision(), before_revision) << "round " << round;
+      EXPECT_EQ(s.dirty_plane_y0(), changed_y0) << "round " << round;
+      EXPECT_EQ(s.dirty_plane_y1(), changed_y1 + 1) << "round " << round;
+    }
+  }
 }
 
 TEST_F(ScreenPlane, ChangesMarkTheirPixelRows) {
