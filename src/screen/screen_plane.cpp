@@ -25,6 +25,24 @@ std::int64_t round_clamped(double v) {
   return static_cast<std::int64_t>(round_half_even(v));
 }
 
+// Spans and fills look at eight pixels at a time, as the bytes of a 64-bit
+// word (the first pixel in the low byte).
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = kOnes * 0x80;
+constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+
+std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+void store8(std::uint8_t* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
 }  // namespace
 
 int Screen::draw_colour(int colour) const {
@@ -60,12 +78,20 @@ void Screen::plot(std::int64_t x, std::int64_t y, std::uint8_t c) {
 
 // Pixels x0..x1 of row y, already clipped.
 void Screen::span(int y, int x0, int x1, std::uint8_t c) {
-  std::uint8_t* row = plane_.data() + static_cast<std::size_t>(y) * kPlaneWidth;
-  std::uint8_t* b = row + x0;
-  std::uint8_t* e = row + x1 + 1;
-  if (std::all_of(b, e, [c](std::uint8_t p) { return p == c; })) return;
-  std::fill(b, e, c);
-  mark_plane(y, y + 1);
+  std::uint8_t* const p = plane_.data() + static_cast<std::size_t>(y) * kPlaneWidth + x0;
+  const int n = x1 - x0 + 1;
+  const std::uint64_t cc = kOnes * c;
+  std::uint64_t diff = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    diff |= load8(p + i) ^ cc;
+    store8(p + i, cc);
+  }
+  for (; i < n; ++i) {
+    diff |= p[i] ^ c;
+    p[i] = c;
+  }
+  if (diff) mark_plane(y, y + 1);
 }
 
 void Screen::fill_rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
@@ -211,24 +237,6 @@ namespace {
 // Plane pixels hold drawing colours 0-15, so the top bit is free to mark a
 // pixel that the fill has reached.
 constexpr std::uint8_t kReached = 0x80;
-
-// The fill looks at eight pixels at a time, as the bytes of a 64-bit word
-// (the first pixel in the low byte).
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHigh = kOnes * kReached;
-constexpr std::uint64_t kLow7 = kOnes * 0x7F;
-
-std::uint64_t load8(const std::uint8_t* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return v;
-}
-
-void store8(std::uint8_t* p, std::uint64_t v) {
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  std::memcpy(p, &v, sizeof v);
-}
 
 // The top bit of every byte that is the border colour or already reached.
 std::uint64_t closed_bytes(std::uint64_t v, std::uint64_t border) {

@@ -309,6 +309,25 @@ TEST_F(ScreenPlane, TilePatternRepeatsByRowCountDown) {
   for (int y = 1; y <= 19; ++y) EXPECT_EQ(s.pixel(5, y), 1 << (y % 3)) << y;
 }
 
+// Filling a box over itself marks nothing; one odd pixel anywhere in a row,
+// in the row's whole words or in its last few pixels, marks that row alone.
+TEST_F(ScreenPlane, BoxFillMarksOnlyTheRowsItChanges) {
+  for (int x : {5, 6, 12, 13, 20, 28, 29, 30}) {
+    s.fill_box(5, 100, 30, 140, 3);
+    s.draw_line(static_cast<float>(x), 120, static_cast<float>(x), 120, 6);
+    s.clear_dirty();
+    s.fill_box(5, 100, 30, 140, 3);
+    EXPECT_EQ(s.dirty_plane_y0(), 120) << x;
+    EXPECT_EQ(s.dirty_plane_y1(), 121) << x;
+    EXPECT_EQ(s.pixel(x, 120), 3) << x;
+    s.clear_dirty();
+    s.fill_box(5, 100, 30, 140, 3);
+    EXPECT_EQ(s.dirty_plane_y0(), s.dirty_plane_y1()) << x;
+  }
+  EXPECT_EQ(s.pixel(4, 120), 0);
+  EXPECT_EQ(s.pixel(31, 120), 0);
+}
+
 // A plain breadth-first fill to hold the scanline fill against: every pixel
 // 4-connected to the seed inside the view and not of the border colour takes
 // colour_at(x, y).
