@@ -31,7 +31,12 @@ inline float INT(float x) { return std::floor(x); }
 inline float SGN(float x) { return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f); }
 
 // Nearest integer, ties to even, in double so that no float value is lost.
-inline double round_half_even(double x) { return x - std::remainder(x, 1.0); }
+// Zero comes out as +0 and an infinity as NaN, as x - remainder(x, 1) has it;
+// nearbyint is the same rounding without remainder's slow library call.
+inline double round_half_even(double x) {
+  if (!std::isfinite(x)) return x - x;
+  return std::nearbyint(x) + 0.0;
+}
 
 // Halves away from zero: the rule of formatted output.
 inline double round_half_away(double x) { return std::round(x); }
