@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -55,15 +56,34 @@ float leading_number(std::string_view item) {
   return static_cast<float>(v);
 }
 
+bool ends_item(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
 // Reads the next number of a record from position p. Blanks and line ends
 // before it are skipped; a comma or a line end ends it.
-float read_item(std::string_view b, std::size_t& p) {
-  while (p < b.size() && is_blank(b[p])) ++p;
-  if (p == b.size()) throw FatalError{62};  // the record is cut short
-  std::size_t start = p;
-  while (p < b.size() && b[p] != ',' && b[p] != '\r' && b[p] != '\n') ++p;
-  float v = leading_number(b.substr(start, p - start));
-  if (p < b.size() && b[p] == ',') ++p;
+float read_item(std::string_view b, std::size_t& pos) {
+  // A local index: stores through pos could alias the bytes being read.
+  const std::size_t n = b.size();
+  std::size_t p = pos;
+  while (p < n && is_blank(b[p])) ++p;
+  if (p == n) throw FatalError{62};  // the record is cut short
+  const std::size_t start = p;
+  // What the results file holds: a short whole number, exact as it stands,
+  // read in the same pass that finds the item's end.
+  if (b[p] == '+' || b[p] == '-') ++p;
+  const std::size_t first_digit = p;
+  std::uint64_t whole = 0;
+  while (p < n && is_digit(b[p])) whole = whole * 10 + static_cast<unsigned>(b[p++] - '0');
+  const std::size_t digits = p - first_digit;
+  float v;
+  if (digits >= 1 && digits <= 15 && (p == n || ends_item(b[p]))) {
+    const double d = static_cast<double>(whole);
+    v = static_cast<float>(b[start] == '-' ? -d : d);
+  } else {
+    while (p < n && !ends_item(b[p])) ++p;
+    v = leading_number(b.substr(start, p - start));
+  }
+  if (p < n && b[p] == ',') ++p;
+  pos = p;
   return v;
 }
 

@@ -2,9 +2,15 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <random>
+#include <string>
 
 #include "fake_host.h"
 #include "in_temp_dir.h"
@@ -71,6 +77,83 @@ TEST(ReadingRule, ReadsRecordsAndToleratesOddItems) {
       EXPECT_EQ((std::array<float, 5>{r.turns, r.charges, r.hedgehogs, r.damage1, r.damage2}),
                 c.records[i]);
     }
+  }
+}
+
+// Every item is read as strtod reads its leading number, bit for bit: short
+// whole numbers, long ones, signs, points, exponents, junk after them.
+TEST(ReadingRule, ItemsReadAsTheirLeadingNumberWithStrtod) {
+  auto reference = [](const std::string& item) -> float {
+    std::size_t p = 0, n = item.size(), digits = 0;
+    if (p < n && (item[p] == '+' || item[p] == '-')) ++p;
+    while (p < n && std::isdigit(static_cast<unsigned char>(item[p]))) ++p, ++digits;
+    if (p < n && item[p] == '.')
+      for (++p; p < n && std::isdigit(static_cast<unsigned char>(item[p])); ++p) ++digits;
+    if (digits == 0) return 0;
+    std::string text = item.substr(0, p);
+    if (p < n && std::string("EeDd").find(item[p]) != std::string::npos) {
+      std::size_t q = p + 1;
+      if (q < n && (item[q] == '+' || item[q] == '-')) ++q;
+      if (q < n && std::isdigit(static_cast<unsigned char>(item[q]))) {
+        while (q < n && std::isdigit(static_cast<unsigned char>(item[q]))) ++q;
+        text += 'e' + item.substr(p + 1, q - p - 1);
+      }
+    }
+    double v = std::strtod(text.c_str(), nullptr);
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return std::nanf("");
+    return static_cast<float>(v);
+  };
+  std::mt19937 rng(11);
+  auto pick = [&](const std::string& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+  };
+  auto digits = [&](int most) {
+    std::string d;
+    for (int k = std::uniform_int_distribution<int>(0, most)(rng); k > 0; --k)
+      d += pick("0123456789");
+    return d;
+  };
+  std::vector<std::string> items = {"0",
+                                    "-0",
+                                    "+0",
+                                    "-",
+                                    "+",
+                                    "999999999999999",
+                                    "1000000000000000",
+                                    "9999999999999999",
+                                    "16777217",
+                                    "-16777217",
+                                    "00000000000000000012",
+                                    "340282356779733661637539395458142568448",
+                                    "1e38",
+                                    "1e39",
+                                    "5.",
+                                    ".5",
+                                    "1e",
+                                    "1e+",
+                                    "2D-3",
+                                    "7x",
+                                    "123456789012345678901234567890"};
+  for (int i = 0; i < 20000; ++i) {
+    std::string item;
+    if (rng() % 3 == 0) item += pick("+-");
+    item += digits(i % 2 ? 6 : 22);
+    if (rng() % 4 == 0) item += '.' + digits(8);
+    if (rng() % 5 == 0)
+      item += pick("EeDd") + std::string(rng() % 2 ? "" : std::string(1, pick("+-"))) + digits(3);
+    if (rng() % 6 == 0) item += pick("x.e ");
+    items.push_back(item);
+  }
+  for (const std::string& item : items) {
+    SCOPED_TRACE(item);
+    float want = reference(item);
+    if (std::isnan(want)) {
+      EXPECT_EQ(fatal_number([&] { parse_results(item + ",0,0,0,0\r\n"); }), 6);
+      continue;
+    }
+    std::vector<ResultRecord> got = parse_results(item + ",0,0,0,0\r\n");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got[0].turns), std::bit_cast<std::uint32_t>(want));
   }
 }
 
