@@ -84,5 +84,3 @@ BENCHMARK(BM_StatusPanelText);
 
 }  // namespace
 }  // namespace escort
-
-BENCHMARK_MAIN();
