@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -21,6 +22,10 @@ namespace {
 constexpr int kStartScale = 2;
 constexpr const char* kTitle = "escort";
 constexpr auto kTitleFlash = std::chrono::milliseconds(1500);
+// Once a key poll finds nothing and the screen as it was at the last empty
+// poll, the game is only waiting: wake up this seldom. A key or any window
+// event still ends the wait at once.
+constexpr int kIdleWaitMs = 50;
 
 // The bell: a square wave, then a gap so that beeps in a row stay apart.
 constexpr int kAudioRate = 22050;
@@ -160,7 +165,10 @@ std::optional<Key> SdlHost::take_key(const Screen& screen, int wait_ms) {
   if (keys_.empty()) {
     if (wait_ms > 0) {
       present(screen);
-      pump(wait_ms);
+      const bool idle = polled_empty_ && screen.revision() == empty_poll_revision_;
+      pump(idle ? std::max(wait_ms, kIdleWaitMs) : wait_ms);
+      polled_empty_ = keys_.empty();
+      empty_poll_revision_ = screen.revision();
     } else {
       pump(0);
     }

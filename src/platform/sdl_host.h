@@ -93,6 +93,9 @@ class SdlHost : public Host {
   FrameComposer composer_;
   bool composed_ = false;  // the texture holds the frame of shown_revision_
   bool needs_render_ = false;
+  // The last key poll that waited found no key, at this screen revision.
+  bool polled_empty_ = false;
+  std::uint64_t empty_poll_revision_ = 0;
   // When a flashed title goes back to the plain one.
   std::optional<std::chrono::steady_clock::time_point> title_until_;
 };
