@@ -123,9 +123,17 @@ std::vector<ResultRecord> read_results() {
     if (err == ENOTDIR) throw FatalError{76};
     throw FatalError{57};
   }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::string bytes;
   char buf[65536];
   for (;;) {
+    // A device that never ends (a link to /dev/zero or /dev/full) must not
+    // eat the memory: no results file of this game comes near this size.
+    if (bytes.size() > kMaxResultsBytes) {
+      ::close(fd);
+      throw FatalError{regular ? 7 : 57};
+    }
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -164,10 +172,18 @@ void store_result(Game& g) {
   float damage2 = 100 - s.uboat_hp(2) * 20;
   std::string line = result_line(s.turn, s.charges_left, s.hedgehogs_left, damage1, damage2);
 
-  int fd = ::open(kResultsFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(kResultsFile, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EPERM))
+    fd = ::open(kResultsFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw FatalError{store_error_number(errno)};
   struct stat before {};
   bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+  // A file whose last line has no line end (cut short or edited by hand)
+  // would glue this result onto it and spoil both: end that line first.
+  if (sized && before.st_size > 0) {
+    char last = '\n';
+    if (::pread(fd, &last, 1, before.st_size - 1) == 1 && last != '\n') line.insert(0, "\r\n");
+  }
   ssize_t n;
   do {
     n = ::write(fd, line.data(), line.size());

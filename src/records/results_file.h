@@ -1,6 +1,7 @@
 // The results file KIROKU.DAT: appending a result and the reading rule.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 namespace escort {
 
 inline constexpr const char* kResultsFile = "KIROKU.DAT";
+
+// More than any results file of the game holds (some four million battles).
+inline constexpr std::size_t kMaxResultsBytes = 64u << 20;
 
 // One stored result, the five numbers of a line in order.
 struct ResultRecord {
@@ -27,7 +31,8 @@ void store_result(Game& g);
 std::string result_line(float turns, float charges, float hedgehogs, float damage1, float damage2);
 
 // Reads every record of KIROKU.DAT by the reading rule. Errors: 53 no file,
-// 70 not allowed to read it, 57 a read fault, 62 a record cut short.
+// 70 not allowed to read it, 57 a read fault or a device without end, 62 a
+// record cut short, 7 a file too large to hold.
 std::vector<ResultRecord> read_results();
 
 // The reading rule on the bytes of a results file (error 62 or 6).

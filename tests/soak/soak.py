@@ -389,8 +389,8 @@ def results_file(rng):
     if r < 0.68:
         return "lf only", "".join(game_line(rng).replace("\r\n", "\n") for _ in range(8)), None
     if r < 0.76:
-        # The last record has no line end: the next one is appended to it, so
-        # the file reads as one record too long (error 62) from then on.
+        # The last record has no line end: the first result stored ends that
+        # line before its own, so the file stays readable.
         text = "".join(game_line(rng) for _ in range(rng.randint(1, 5)))
         return "unterminated", text[:-2], None
     if r < 0.88:
@@ -497,8 +497,7 @@ def run_one(headless, seed, keep=None):
 
         if status not in (0, 1, 3):
             return fail("exit status %d" % status)
-        if status == 1 and not (run["kind"] == "unterminated" and
-                                "(ERR=62)" in "\n".join(final)):
+        if status == 1:
             return fail("a fatal error")
 
         accepted = []
@@ -513,6 +512,10 @@ def run_one(headless, seed, keep=None):
         if after is None or not after.startswith(before):
             return fail("KIROKU.DAT lost earlier bytes")
         added = after[len(before):].decode("ascii", "replace")
+        if run["kind"] == "unterminated" and added:
+            if not added.startswith("\r\n"):
+                return fail("a result was glued onto the unterminated last line")
+            added = added[2:]
         lines = RESULT_LINE.findall(added)
         counts["lines"] = len(lines)
         if "".join(lines) != added:

@@ -211,6 +211,23 @@ TEST_F(ResultsFile, StoreAppendsAfterExistingBytes) {
   EXPECT_EQ(read_file(kResultsFile), "1,2,3,4,5\r\n2,98,10,0,0\r\n");
 }
 
+TEST_F(ResultsFile, StoreEndsALastLineThatHasNoLineEnd) {
+  // Gluing the result onto such a line would spoil both records.
+  for (const char* old : {"1,2,3,4,5", "1,2,3,4,5\r"}) {
+    write_file(kResultsFile, old);
+    battle(2, 98, 10, 5, 5);
+    store_result(g);
+    EXPECT_EQ(read_file(kResultsFile), std::string(old) + "\r\n2,98,10,0,0\r\n") << old;
+    EXPECT_EQ(read_results().size(), 2u) << old;
+  }
+}
+
+TEST_F(ResultsFile, ReadingADeviceWithoutEndIsError57) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  std::filesystem::create_symlink("/dev/zero", kResultsFile);
+  EXPECT_EQ(fatal_number([] { read_results(); }), 57);
+}
+
 TEST_F(ResultsFile, MissingFileIsError53) {
   EXPECT_EQ(fatal_number([] { read_results(); }), 53);
 }
