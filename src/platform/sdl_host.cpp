@@ -36,8 +36,9 @@ constexpr std::int16_t kBellLevel = 6000;
 // Beeps asked for while half a second of sound is still queued are dropped.
 constexpr Uint32 kMaxQueuedBytes = kAudioRate * sizeof(std::int16_t) / 2;
 
-// Runs f with standard error pointed at /dev/null: some sound libraries
-// print their complaints there when there is no sound card.
+// Runs f with standard error pointed at /dev/null: the sound and window
+// system libraries under SDL print their complaints there (no sound card, no
+// Wayland), while SDL_GetError already says what failed.
 template <class F>
 auto with_stderr_quiet(F f) {
   int saved = dup(STDERR_FILENO);
@@ -64,7 +65,6 @@ SDL_Texture* create_frame_texture(SDL_Renderer* renderer) {
 SdlHost::SdlHost() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // SDL's own message says why; the window system libraries' are noise.
   if (with_stderr_quiet([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0)
     throw std::runtime_error(SDL_GetError());
   // With no display SDL falls back to drawing into memory: a game nobody
