@@ -46,19 +46,30 @@ void BM_ComposeFull(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFull);
 
-// What a host recomposes after one turn: the rows the turn marked.
+// What a host recomposes after one turn: the rows the turn marked. The
+// screen goes back and forth between its pictures before and after the
+// turn, so that every compose has the turn's changes to make.
 void BM_ComposeAfterTurn(benchmark::State& state) {
   BattleScreen b;
-  FrameComposer composer;
-  composer.compose(b.screen);
+  const std::vector<Cell> text_before(&b.screen.cell(1, 1),
+                                      &b.screen.cell(1, 1) + kTextRows * kTextCols);
+  const std::vector<std::uint8_t> plane_before(b.screen.plane(),
+                                               b.screen.plane() + kPlaneWidth * kPlaneHeight);
+  b.screen.clear_dirty();
   run_turn(b.g);
-  const ScreenImage image = ScreenImage::of(b.screen);
+  const ScreenImage after = ScreenImage::of(b.screen);
+  const ScreenImage before{text_before.data(), plane_before.data(), after.dirty_text_rows,
+                           after.dirty_y0, after.dirty_y1};
+  FrameComposer composer;
+  composer.compose_full(before);
+  bool forth = true;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(composer.compose(image));
+    benchmark::DoNotOptimize(composer.compose(forth ? after : before));
     benchmark::ClobberMemory();
+    forth = !forth;
   }
-  state.counters["text_rows"] = std::popcount(image.dirty_text_rows);
-  state.counters["pixel_rows"] = image.dirty_y1 - image.dirty_y0;
+  state.counters["text_rows"] = std::popcount(after.dirty_text_rows);
+  state.counters["pixel_rows"] = after.dirty_y1 - after.dirty_y0;
 }
 BENCHMARK(BM_ComposeAfterTurn);
 

@@ -1,6 +1,7 @@
 #include "screen/frame.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "escort_tables.h"
 #include "screen/text_codec.h"
@@ -12,6 +13,9 @@
 namespace escort {
 
 namespace {
+
+// Cells are compared as bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 // Text colour code 0-7 as the drawing colour of the same colour.
 constexpr std::array<std::uint8_t, 8> kTextToDrawing = {0, 1, 4, 5, 2, 3, 6, 7};
@@ -101,7 +105,10 @@ ScreenImage ScreenImage::of(const Screen& screen) {
           screen.dirty_plane_y1()};
 }
 
-FrameComposer::FrameComposer() : frame_(static_cast<std::size_t>(kPlaneWidth) * kPlaneHeight) {}
+FrameComposer::FrameComposer()
+    : frame_(static_cast<std::size_t>(kPlaneWidth) * kPlaneHeight),
+      text_shown_(static_cast<std::size_t>(kTextRows) * kTextCols),
+      plane_shown_(static_cast<std::size_t>(kPlaneWidth) * kPlaneHeight) {}
 
 const Argb* FrameComposer::compose(const Screen& screen) {
   const Argb* p = compose(ScreenImage::of(screen));
@@ -115,25 +122,33 @@ const Argb* FrameComposer::compose_full(const Screen& screen) {
   return p;
 }
 
+// A row marked as changed is often back as it was (a message printed and
+// wiped, a line drawn and erased): only rows unlike the shown ones are done.
 const Argb* FrameComposer::compose(const ScreenImage& image) {
   if (!valid_) return compose_full(image);
-  int y0 = image.dirty_y0 < 0 ? 0 : image.dirty_y0;
-  int y1 = image.dirty_y1 > kPlaneHeight ? kPlaneHeight : image.dirty_y1;
+  const int y0 = image.dirty_y0 < 0 ? 0 : image.dirty_y0;
+  const int y1 = image.dirty_y1 > kPlaneHeight ? kPlaneHeight : image.dirty_y1;
   for (int r = 0; r < kTextRows; ++r) {
-    int top = r * kCellHeight, bottom = top + kCellHeight;
-    if (image.dirty_text_rows & (1u << r)) {
-      compose_band(image, r, top, bottom);
-    } else {
-      int a = y0 > top ? y0 : top, b = y1 < bottom ? y1 : bottom;
-      if (a < b) compose_band(image, r, a, b);
+    const std::size_t cells = static_cast<std::size_t>(r) * kTextCols;
+    if ((image.dirty_text_rows & (1u << r)) &&
+        std::memcmp(image.text + cells, text_shown_.data() + cells, kTextCols * sizeof(Cell))) {
+      compose_band(image, r, (1u << kCellHeight) - 1);
+      continue;
     }
+    const int top = r * kCellHeight, bottom = top + kCellHeight;
+    std::uint32_t lines = 0;
+    for (int y = y0 > top ? y0 : top; y < (y1 < bottom ? y1 : bottom); ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kPlaneWidth;
+      if (std::memcmp(image.plane + at, plane_shown_.data() + at, kPlaneWidth))
+        lines |= 1u << (y - top);
+    }
+    if (lines) compose_band(image, r, lines);
   }
   return frame_.data();
 }
 
 const Argb* FrameComposer::compose_full(const ScreenImage& image) {
-  for (int r = 0; r < kTextRows; ++r)
-    compose_band(image, r, r * kCellHeight, (r + 1) * kCellHeight);
+  for (int r = 0; r < kTextRows; ++r) compose_band(image, r, (1u << kCellHeight) - 1);
   valid_ = true;
   return frame_.data();
 }
@@ -154,7 +169,7 @@ std::vector<std::uint8_t> FrameComposer::rgb() const {
   return out;
 }
 
-void FrameComposer::compose_band(const ScreenImage& image, int text_row, int y0, int y1) {
+void FrameComposer::compose_band(const ScreenImage& image, int text_row, std::uint32_t lines) {
   // What each cell lays over the plane: its glyph (one of the two halves of a
   // double-byte one), inverted for reverse video so that the cell's colour
   // goes where the glyph is not, in the drawing colour of its text colour.
@@ -170,6 +185,7 @@ void FrameComposer::compose_band(const ScreenImage& image, int text_row, int y0,
   std::array<Mark, kTextCols> marks;
   int n = 0;
   const Cell* row = image.text + text_row * kTextCols;
+  std::memcpy(text_shown_.data() + text_row * kTextCols, row, kTextCols * sizeof(Cell));
   auto add = [&](int c, std::uint8_t attr, const std::uint8_t* half, const std::uint16_t* full,
                  int shift) {
     if ((attr & kTextBlink) && !blink_visible_) return;
@@ -199,18 +215,21 @@ void FrameComposer::compose_band(const ScreenImage& image, int text_row, int y0,
   // them, then all of it through the palette.
   const RowConverter to_argb = row_converter();
   alignas(16) std::array<std::uint8_t, kPlaneWidth> colours;
-  for (int y = y0; y < y1; ++y) {
+  for (int l = 0; l < kCellHeight; ++l) {
+    if (!(lines & (1u << l))) continue;
+    const int y = text_row * kCellHeight + l;
     const std::uint8_t* plane = image.plane + static_cast<std::size_t>(y) * kPlaneWidth;
     Argb* out = frame_.data() + static_cast<std::size_t>(y) * kPlaneWidth;
+    std::memcpy(plane_shown_.data() + static_cast<std::size_t>(y) * kPlaneWidth, plane,
+                kPlaneWidth);
     if (n == 0) {
       to_argb(plane, out);
       continue;
     }
     for (int x = 0; x < kPlaneWidth; x += 16) std::memcpy(colours.data() + x, plane + x, 16);
-    const int line = y % kCellHeight;
     for (int i = 0; i < n; ++i) {
       const Mark& m = marks[i];
-      unsigned bits = m.half ? m.half[line] : (m.full[line] >> m.shift) & 0xFF;
+      unsigned bits = m.half ? m.half[l] : (m.full[l] >> m.shift) & 0xFF;
       std::uint64_t mask = load8(kByteMasks[(bits ^ m.invert) & 0xFF].data());
       // Read from the plane, not from the copy just stored: no store forwarding stall.
       std::uint64_t under = load8(plane + m.col * kCellWidth);

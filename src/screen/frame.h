@@ -55,8 +55,9 @@ class FrameComposer {
   FrameComposer();
 
   // Recomposes what the screen marks as changed (everything the first time)
-  // and clears the screen's marks. The composer must see every change of the
-  // screen it follows: one composer per screen.
+  // and clears the screen's marks. Of the marked rows only those that differ
+  // from what was composed last are done again. The composer must see every
+  // change of the screen it follows: one composer per screen.
   const Argb* compose(const Screen& screen);
   // Recomposes the whole frame and clears the screen's marks.
   const Argb* compose_full(const Screen& screen);
@@ -75,9 +76,14 @@ class FrameComposer {
   std::vector<std::uint8_t> rgb() const;
 
  private:
-  void compose_band(const ScreenImage& image, int text_row, int y0, int y1);
+  // Composes the pixel rows of a text row's band whose bits are set (bit l:
+  // the band's line l) and keeps what they were composed from.
+  void compose_band(const ScreenImage& image, int text_row, std::uint32_t lines);
 
   std::vector<Argb> frame_;
+  // The text and the plane as the frame shows them.
+  std::vector<Cell> text_shown_;
+  std::vector<std::uint8_t> plane_shown_;
   bool valid_ = false;
   bool blink_visible_ = true;
 };

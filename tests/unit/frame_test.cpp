@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <vector>
 
+#include "fake_host.h"
+#include "screen/screen.h"
 #include "screen/text_codec.h"
 
 namespace escort {
@@ -167,6 +171,71 @@ TEST_F(FrameTest, IncrementalComposeMatchesAFullOne) {
   for (int y = 0; y < kPlaneHeight; ++y)
     for (int x = 0; x < kPlaneWidth; ++x)
       ASSERT_EQ(composer.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+}
+
+// A screen at play, composed after every step by one composer that follows
+// it, must look exactly like a full composition: texts printed and wiped
+// again, lines drawn and erased, fills, reverse and blinking text, clears.
+TEST(FrameFollowingAScreen, EveryStepLooksLikeAFullComposition) {
+  testing::FakeHost host;
+  Screen screen(host);
+  screen.init_screen();
+  FrameComposer follower;
+  std::mt19937 rng(5);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const Bytes texts[] = {"敵潜 1との距離  250 m"_sj, "ﾍｯｼﾞﾎｯｸﾞ残数"_sj, "PUSH RETURN KEY", "★★★"_sj,
+                         Bytes(22, ' ')};
+  const int codes[] = {0, 4, 7, 11, 12, 15, 7 + kTextBlink, 12 + kTextBlink};
+  for (int step = 0; step < 400; ++step) {
+    for (int op = uniform(1, 4); op > 0; --op) {
+      const float x = static_cast<float>(uniform(0, 639)), y = static_cast<float>(uniform(0, 399));
+      switch (uniform(0, 7)) {
+        case 0:
+        case 1: {
+          const Bytes& t = texts[uniform(0, 4)];
+          const int row = uniform(1, 25), col = uniform(1, 81 - static_cast<int>(t.size()));
+          screen.set_text_color(codes[uniform(0, 7)]);
+          screen.locate(row, col);
+          screen.print_line(t);
+          if (uniform(0, 1)) {  // and wiped again with the same blanks
+            screen.locate(row, col);
+            screen.print_line(Bytes(t.size(), ' '));
+          }
+          break;
+        }
+        case 2: {
+          const float x2 = static_cast<float>(uniform(0, 639)),
+                      y2 = static_cast<float>(uniform(0, 399));
+          const int colour = uniform(0, 7);
+          screen.draw_line(x, y, x2, y2, colour);
+          if (uniform(0, 1)) screen.draw_line(x, y, x2, y2, 0);
+          break;
+        }
+        case 3:
+          screen.draw_circle(x, y, static_cast<float>(uniform(1, 60)), uniform(0, 7));
+          break;
+        case 4:
+          screen.paint(x, y, uniform(0, 7), uniform(0, 7));
+          break;
+        case 5:
+          screen.fill_box(x, y, x + static_cast<float>(uniform(0, 40)), y, uniform(0, 7));
+          break;
+        case 6:
+          if (uniform(0, 9) == 0) screen.clear_text();
+          break;
+        default:
+          if (uniform(0, 5) == 0) follower.set_blink_visible(!follower.blink_visible());
+      }
+    }
+    const ScreenImage image = ScreenImage::of(screen);
+    FrameComposer fresh;
+    fresh.set_blink_visible(follower.blink_visible());
+    const Argb* want = fresh.compose_full(image);
+    const Argb* got = follower.compose(screen);
+    for (int i = 0; i < kPlaneWidth * kPlaneHeight; ++i)
+      ASSERT_EQ(got[i], want[i]) << "step " << step << " at " << i % kPlaneWidth << ","
+                                 << i / kPlaneWidth;
+  }
 }
 
 TEST_F(FrameTest, RgbIsTheFrameInBytes) {
