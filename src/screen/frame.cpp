@@ -79,11 +79,51 @@ __attribute__((target("ssse3"))) void to_argb_ssse3(const std::uint8_t* colours,
     _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, ra_hi));
   }
 }
+
+// Each channel of the drawing colours (blue, green, red, alpha): sixteen
+// bytes, once for each 128-bit half.
+struct alignas(32) ChannelTable : std::array<std::uint8_t, 32> {};
+constexpr std::array<ChannelTable, 4> make_channels() {
+  std::array<ChannelTable, 4> t{};
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 32; ++i)
+      t[c][i] = static_cast<std::uint8_t>(kDrawingColours[i & 15] >> (8 * c));
+  return t;
+}
+constexpr std::array<ChannelTable, 4> kChannels = make_channels();
+
+// Thirty-two pixels at a time. The shuffles and unpacks work within each
+// 128-bit half, so the halves are put in order at the end.
+__attribute__((target("avx2"))) void to_argb_avx2(const std::uint8_t* colours, Argb* out) {
+  const __m256i tb = _mm256_load_si256(reinterpret_cast<const __m256i*>(kChannels[0].data()));
+  const __m256i tg = _mm256_load_si256(reinterpret_cast<const __m256i*>(kChannels[1].data()));
+  const __m256i tr = _mm256_load_si256(reinterpret_cast<const __m256i*>(kChannels[2].data()));
+  const __m256i ta = _mm256_load_si256(reinterpret_cast<const __m256i*>(kChannels[3].data()));
+  const __m256i low = _mm256_set1_epi8(15);
+  static_assert(kPlaneWidth % 32 == 0);
+  for (int x = 0; x < kPlaneWidth; x += 32) {
+    __m256i v =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + x)), low);
+    __m256i b = _mm256_shuffle_epi8(tb, v), g = _mm256_shuffle_epi8(tg, v);
+    __m256i r = _mm256_shuffle_epi8(tr, v), a = _mm256_shuffle_epi8(ta, v);
+    __m256i bg_lo = _mm256_unpacklo_epi8(b, g), bg_hi = _mm256_unpackhi_epi8(b, g);
+    __m256i ra_lo = _mm256_unpacklo_epi8(r, a), ra_hi = _mm256_unpackhi_epi8(r, a);
+    // Pixels 0-3 and 16-19, 4-7 and 20-23, 8-11 and 24-27, 12-15 and 28-31.
+    __m256i p0 = _mm256_unpacklo_epi16(bg_lo, ra_lo), p1 = _mm256_unpackhi_epi16(bg_lo, ra_lo);
+    __m256i p2 = _mm256_unpacklo_epi16(bg_hi, ra_hi), p3 = _mm256_unpackhi_epi16(bg_hi, ra_hi);
+    auto* o = reinterpret_cast<__m256i*>(out + x);
+    _mm256_storeu_si256(o, _mm256_permute2x128_si256(p0, p1, 0x20));
+    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+    _mm256_storeu_si256(o + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+  }
+}
 #endif
 
 using RowConverter = void (*)(const std::uint8_t*, Argb*);
 RowConverter row_converter() {
 #if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx2")) return to_argb_avx2;
   if (__builtin_cpu_supports("ssse3")) return to_argb_ssse3;
 #endif
   return to_argb_plain;

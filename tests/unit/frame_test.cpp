@@ -74,6 +74,17 @@ TEST_F(FrameTest, DrawingColoursFollowTheirOwnOrder) {
   EXPECT_NE(grey, kWhite);
 }
 
+// Every pixel of a row in its place, whatever width the palette lookup
+// works in: colours scattered over the whole plane.
+TEST_F(FrameTest, EveryPixelTakesItsOwnColour) {
+  std::mt19937 rng(3);
+  for (auto& p : plane) p = static_cast<std::uint8_t>(rng() % 16);
+  composer.compose_full(image());
+  for (int y = 0; y < kPlaneHeight; ++y)
+    for (int x = 0; x < kPlaneWidth; ++x)
+      ASSERT_EQ(composer.pixel(x, y), kDrawingColours[plane[y * kPlaneWidth + x]]) << x << "," << y;
+}
+
 TEST_F(FrameTest, ReverseFifteenIsAWhiteBlockWithTheGlyphCutOut) {
   fill_plane(1);
   put(3, 5, "A", 15);
