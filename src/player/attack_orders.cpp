@@ -6,6 +6,7 @@
 #include "player/command_menu.h"
 #include "player/depth_charges.h"
 #include "player/hedgehog.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 
 namespace escort {
@@ -17,12 +18,6 @@ constexpr float kWeaponRow = 6;
 constexpr float kChargeRow = 7;
 constexpr float kDepthRow = 8;
 constexpr float kHedgehogRow = 9;
-
-// Text colour codes.
-constexpr int kNormal = 7;
-constexpr int kHighlight = 15;
-constexpr int kMarked = 11;
-constexpr int kWarning = 0;
 
 // Screen column of option column col.
 float option_col(float col) { return 50 + 6 * col; }
@@ -68,13 +63,13 @@ float toggled(float flag) { return flag == 1 ? 0.0f : 1.0f; }
 // Asks for the explosion depth in place until it lies in 0..100 m.
 void read_charge_depth(Game& g) {
   GameState& s = g.s;
-  g.scr.set_text_color(kHighlight);
+  g.scr.set_text_color(kTextWhiteReverse);
   do {
     g.print_at(22, 62, "    ");
     g.scr.locate(22, 62);
     s.charge_depth = static_cast<float>(g.scr.input_number("", NumberKind::Single, false));
   } while (!(s.charge_depth >= 0 && s.charge_depth <= 100));
-  g.scr.set_text_color(kNormal);
+  g.scr.set_text_color(kTextWhite);
 }
 
 void act_on_key(Game& g, const Bytes& key) {
@@ -109,38 +104,38 @@ void act_on_key(Game& g, const Bytes& key) {
 void show_order(Game& g) {
   GameState& s = g.s;
   Screen& scr = g.scr;
-  scr.set_text_color(kHighlight);
+  scr.set_text_color(kTextWhiteReverse);
   g.print_at(20, option_col(s.weapon_order_col(kWeaponRow)), s.chosen(kWeaponRow));
-  scr.set_text_color(kNormal);
+  scr.set_text_color(kTextWhite);
   if (s.chosen(kWeaponRow) == "爆雷"_sj) {
-    scr.set_text_color(kNormal);
+    scr.set_text_color(kTextWhite);
     g.print_at(21, 62, "左舷"_sj);
     g.print_at(21, 68, "艦尾"_sj);
     g.print_at(21, 74, "右舷"_sj);
     g.print_at(23, 52, Bytes(28, ' '));
-    scr.set_text_color(kHighlight);
+    scr.set_text_color(kTextWhiteReverse);
     g.print_at(21, option_col(s.weapon_order_col(kChargeRow)), s.chosen(kChargeRow));
     scr.locate(22, 62);
     scr.print_using("####", {s.charge_depth});
-    scr.set_text_color(kMarked);
+    scr.set_text_color(kTextCyanReverse);
     if (s.charge_port == 1) g.print_at(21, 62, "左舷"_sj);
     if (s.charge_stern == 1) g.print_at(21, 68, "艦尾"_sj);
     if (s.charge_starboard == 1) g.print_at(21, 74, "右舷"_sj);
-    scr.set_text_color(kNormal);
+    scr.set_text_color(kTextWhite);
     s.hedgehog_left = 0;
     s.hedgehog_right = 0;
   } else {
-    scr.set_text_color(kNormal);
+    scr.set_text_color(kTextWhite);
     g.print_at(21, 52, Bytes(28, ' '));
     g.print_at(22, 52, Bytes(28, ' '));
     g.print_at(23, 68, "左側"_sj);
     g.print_at(23, 74, "右側"_sj);
-    scr.set_text_color(kHighlight);
+    scr.set_text_color(kTextWhiteReverse);
     g.print_at(23, option_col(s.weapon_order_col(kHedgehogRow)), s.chosen(kHedgehogRow));
-    scr.set_text_color(kMarked);
+    scr.set_text_color(kTextCyanReverse);
     if (s.hedgehog_left == 1) g.print_at(23, 68, "左側"_sj);
     if (s.hedgehog_right == 1) g.print_at(23, 74, "右側"_sj);
-    scr.set_text_color(kNormal);
+    scr.set_text_color(kTextWhite);
     s.charge_port = 0;
     s.charge_stern = 0;
     s.charge_starboard = 0;
@@ -182,10 +177,10 @@ void read_attack_order(Game& g) {
   s.chosen(kHedgehogRow) = "左側"_sj;
 
   draw_weapon_menu(g);
-  scr.set_text_color(kHighlight);
+  scr.set_text_color(kTextWhiteReverse);
   g.print_at(20, 52, "兵器"_sj);
   g.print_at(20, 62, "爆雷"_sj);
-  scr.set_text_color(kNormal);
+  scr.set_text_color(kTextWhite);
 
   for (;;) {
     show_order(g);
@@ -201,19 +196,19 @@ void read_attack_order(Game& g) {
     s.weapon_order_col(s.weapon_row) = s.weapon_col;
 
     draw_weapon_menu(g);
-    scr.set_text_color(kHighlight);
+    scr.set_text_color(kTextWhiteReverse);
     if (s.weapon_row != kDepthRow) {
       g.print_at(14 + s.weapon_row, 52, s.menu(s.weapon_row, 1));
       g.print_at(14 + s.weapon_row, option_col(s.weapon_col), s.menu(s.weapon_row, s.weapon_col));
     } else {
       g.print_at(22, 52, "爆発深度"_sj);
     }
-    scr.set_text_color(kNormal);
+    scr.set_text_color(kTextWhite);
 
     s.charges_ordered = s.charge_port + s.charge_starboard + s.charge_stern;
     s.hedgehogs_ordered = s.hedgehog_left + s.hedgehog_right;
 
-    scr.set_text_color(kWarning);
+    scr.set_text_color(kTextBlack);
     if (s.charges_left < s.charges_ordered) {
       g.print_at(1, 1, "爆雷が足りません"_sj);
       s.weapon_confirmed = 0;
@@ -222,7 +217,7 @@ void read_attack_order(Game& g) {
       g.print_at(1, 1, "ヘッジホッグが足りません"_sj);
       s.weapon_confirmed = 0;
     }
-    scr.set_text_color(kNormal);
+    scr.set_text_color(kTextWhite);
 
     if (s.weapon_confirmed == 1) {
       s.hedgehogs_left -= s.hedgehogs_ordered;

@@ -1,6 +1,7 @@
 #include "player/command_menu.h"
 
 #include "screen/battle_display.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/program_flow.h"
 
@@ -113,19 +114,19 @@ void read_orders(Game& g) {
     s.cursor_col = s.order_col(1);
   }
   // 3.
-  scr.set_text_color(15);
+  scr.set_text_color(kTextWhiteReverse);
   g.print_at(19 + s.cursor_row, 52, s.menu(s.cursor_row, 1));
-  scr.set_text_color(7);
+  scr.set_text_color(kTextWhite);
 
   for (;;) {
     // 4. The standing orders.
-    scr.set_text_color(15);
+    scr.set_text_color(kTextWhiteReverse);
     for (int row = 1; row <= 3; ++row) {
       if (row == 3 && s.attack_busy == 1) continue;
       g.print_at(19 + row, option_column(s.order_col(row)), s.chosen(row));
     }
     if (s.defense_active == 0) g.print_at(23, option_column(s.order_col(4)), s.chosen(4));
-    scr.set_text_color(7);
+    scr.set_text_color(kTextWhite);
 
     // 5.
     do {
@@ -184,20 +185,20 @@ void read_orders(Game& g) {
     // 7.
     draw_command_menu(g);
     if (s.cursor_row != 5) {
-      scr.set_text_color(15);
+      scr.set_text_color(kTextWhiteReverse);
       g.print_at(19 + s.cursor_row, 52, s.menu(s.cursor_row, 1));
       g.print_at(19 + s.cursor_row, option_column(s.cursor_col),
                  s.menu(s.cursor_row, s.cursor_col));
-      scr.set_text_color(7);
+      scr.set_text_color(kTextWhite);
     }
     // 8. A sideways move is the row's new order at once.
     s.chosen(s.cursor_row) = s.menu(s.cursor_row, s.cursor_col);
     s.order_col(s.cursor_row) = s.cursor_col;
     // 9.
     if (s.cursor_row == 5) {
-      scr.set_text_color(15);
+      scr.set_text_color(kTextWhiteReverse);
       g.print_at(24, 52, s.menu(5, 1));
-      scr.set_text_color(7);
+      scr.set_text_color(kTextWhite);
     }
     // 10. A defence order is taken only when the input is confirmed.
     if (s.orders_confirmed == 1) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/uboat_damage.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 
 namespace escort {
@@ -13,9 +14,7 @@ namespace {
 constexpr float kPi = 3.1415904f;
 constexpr float kHalfPi = 1.5707952f;
 
-// Drawing colours on the plot.
-constexpr int kSea = 1;
-constexpr int kRingColour = 5;
+constexpr int kRingColour = kCyan;
 
 // Where a charge enters the water: d metres from the destroyer at angle a.
 void place_charge(Game& g, int i, float a, float d) {
@@ -76,11 +75,11 @@ void explode_charge(Game& g, int i) {
   const float py = s.charge_y(i);
   const float dist = s.charge_dist(i);
 
-  scr.set_text_color(0);
+  scr.set_text_color(kTextBlack);
   g.print_at(1, 1, "ズシ～～～～ン"_sj);
   g.pause(1000);
   g.print_at(2, 1, "★★★★★  爆雷爆発！！！  ★★★★★"_sj);
-  scr.set_text_color(7);
+  scr.set_text_color(kTextWhite);
 
   for (int r = 3; r <= 21; r += 3) {
     scr.draw_circle(px, py, static_cast<float>(r), kRingColour);
@@ -102,26 +101,26 @@ void explode_charge(Game& g, int i) {
   if (dist <= s.kill_radius) {
     s.uboat_hp(t) = 0;
     show_uboat_damage(g);
-    scr.set_text_color(4);
+    scr.set_text_color(kTextRed);
     g.print_at(1, 1, "◎◎◎◎◎  敵Ｕボート撃沈  ◎◎◎◎◎"_sj);
-    scr.set_text_color(7);
+    scr.set_text_color(kTextWhite);
     g.pause(2000);
     g.print_at(1, 1, blanks38);
   }
   if (s.kill_radius < dist && dist <= s.damage_radius) {
     s.uboat_hp(t) -= 1;
     show_uboat_damage(g);
-    scr.set_text_color(4);
+    scr.set_text_color(kTextRed);
     g.print_at(
         1, 1,
         s.uboat_hp(t) == 0 ? "◎◎◎◎◎  敵Ｕボート撃沈  ◎◎◎◎◎"_sj : "○○○○○  敵Ｕボート損傷  ○○○○○"_sj);
-    scr.set_text_color(7);
+    scr.set_text_color(kTextWhite);
     g.pause(2000);
     g.print_at(1, 1, blanks38);
   }
-  scr.set_text_color(0);
+  scr.set_text_color(kTextBlack);
   if (dist > s.damage_radius) g.print_at(1, 1, "●●●●●  はずれました  ●●●●●"_sj);
-  scr.set_text_color(7);
+  scr.set_text_color(kTextWhite);
   g.pause(2000);
   g.print_at(1, 1, Bytes(36, ' '));
   if (s.uboat_hp(t) < 0) s.uboat_hp(t) = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/uboat_damage.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/program_flow.h"
 
@@ -13,9 +14,7 @@ namespace {
 // The game's single-precision pi/4.
 constexpr float kQuarterPi = 0.7853976f;
 
-// Drawing colours on the plot.
-constexpr int kSea = 1;
-constexpr int kRingColour = 2;
+constexpr int kRingColour = kRed;
 
 constexpr float kThrowRange = 200.0f;  // metres ahead of the destroyer
 constexpr float kHitRange = 30.0f;     // metres, in three dimensions
@@ -56,9 +55,9 @@ void fire_hedgehog(Game& g) {
 void hedgehog_impact(Game& g) {
   GameState& s = g.s;
   s.hedgehog_splash = 1;
-  g.scr.set_text_color(0);
+  g.scr.set_text_color(kTextBlack);
   g.print_at(1, 1, "ヘッジホッグ着弾！！！"_sj);
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
   draw_rings(g, kRingColour);
   g.pause(100);
   g.print_at(1, 1, Bytes(22, ' '));
@@ -83,9 +82,9 @@ void hedgehog_hit_test(Game& g) {
           std::fabs(s.uboat_depth(s.boat) - pattern_depth(s)) <= kDepthWindow))
       continue;
     for (int b = 0; b < 3; ++b) g.scr.beep();
-    g.scr.set_text_color(4);
+    g.scr.set_text_color(kTextRed);
     g.print_at(s.boat, 1, "☆☆☆  ヘッジホッグ命中  ！！！  ☆☆☆"_sj);
-    g.scr.set_text_color(7);
+    g.scr.set_text_color(kTextWhite);
     g.pause(2000);
     g.print_at(s.boat, 1, Bytes(40, ' '));
     s.uboat_hp(s.boat) -= 4;
@@ -104,10 +103,10 @@ void hedgehog_hit_test(Game& g) {
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.uboat_hp(s.boat) != 0 || s.sunk_shown(s.boat) == 1) continue;
     s.sunk_shown(s.boat) = 1;
-    g.scr.set_text_color(4);
+    g.scr.set_text_color(kTextRed);
     g.scr.locate(s.boat, 1);
     g.scr.print_using("☆☆☆  敵潜##は沈没しました  ☆☆☆"_sj, {s.boat});
-    g.scr.set_text_color(7);
+    g.scr.set_text_color(kTextWhite);
     for (int b = 0; b < 3; ++b) g.scr.beep();
     g.pause(2000);
     g.print_at(s.boat, 1, Bytes(36, ' '));
@@ -123,7 +122,7 @@ void hedgehog_hit_test(Game& g) {
 // the rings erased and the attack state cleared.
 void end_hedgehog_attack(Game& g) {
   GameState& s = g.s;
-  g.scr.set_text_color(0);
+  g.scr.set_text_color(kTextBlack);
   if (s.hedgehog_hit == 0) {
     g.print_at(1, 1, "ヘッジホッグははずれました"_sj);
     g.pause(2000);
@@ -135,7 +134,7 @@ void end_hedgehog_attack(Game& g) {
   s.hedgehog_timer = 0;
   s.hedgehog_splash = 0;
   s.hedgehog_hit = 0;
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
 }
 
 }  // namespace escort

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 
 namespace escort {
@@ -87,7 +88,7 @@ void blank_rows(Game& g, int width) {
 // What the crew of target_boat shouts, chosen by the hit points it has left.
 void show_uboat_damage(Game& g) {
   blank_rows(g, 44);
-  g.scr.set_text_color(4);
+  g.scr.set_text_color(kTextRed);
   const float hp = g.s.uboat_hp(g.s.target_boat);
   if (hp == 4) {
     play(g, kLightsOut);
@@ -104,7 +105,7 @@ void show_uboat_damage(Game& g) {
   }
   g.pause(2000);
   blank_rows(g, 44);
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
 }
 
 }  // namespace escort

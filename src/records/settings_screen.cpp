@@ -1,5 +1,6 @@
 #include "records/settings_screen.h"
 
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 
 namespace escort {
@@ -11,9 +12,9 @@ void settings_screen(Game& g) {
   GameState& s = g.s;
   Screen& scr = g.scr;
   scr.clear_text();
-  scr.draw_box(100, 30, 550, 390, 4);
-  scr.draw_box(101, 31, 549, 389, 4);
-  scr.fill_box(102, 32, 548, 388, 1);
+  scr.draw_box(100, 30, 550, 390, kGreen);
+  scr.draw_box(101, 31, 549, 389, kGreen);
+  scr.fill_box(102, 32, 548, 388, kBlue);
 
   s.settings_mode = s.game_played;
   if (s.settings_mode == 0) {

@@ -3,20 +3,13 @@
 #include <cmath>
 
 #include "player/command_menu.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "uboat/torpedoes.h"
 
 namespace escort {
 
 namespace {
-
-// Drawing colours of the battle display.
-constexpr int kSea = 1;
-constexpr int kRed = 2;
-constexpr int kMagenta = 3;
-constexpr int kGreen = 4;
-constexpr int kWhite = 7;
-constexpr int kBlack = 0;
 
 // A colour held in a number field (the U-boat colour setting).
 int colour_of(float c) { return to_int16(c); }
@@ -100,12 +93,12 @@ void draw_status_panel(Game& g) {
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.uboat_hp(s.boat) == 0) {
       g.print_at(17 + s.boat, 55, kBlanks25);
-      scr.set_text_color(12);
+      scr.set_text_color(kTextRedReverse);
       scr.locate(3 + s.boat, 52);
       scr.print_using(kSunkDamage, {s.boat, kSunkWord});
       scr.locate(17 + s.boat, 55);
       scr.print_using(kSunkSonar, {s.boat});
-      scr.set_text_color(7);
+      scr.set_text_color(kTextWhite);
     } else {
       scr.locate(3 + s.boat, 52);
       scr.print_using(kDamage, {s.boat, (5 - s.uboat_hp(s.boat)) * 20});

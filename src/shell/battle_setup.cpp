@@ -4,16 +4,11 @@
 
 #include "player/command_menu.h"
 #include "screen/battle_display.h"
+#include "screen/colours.h"
 
 namespace escort {
 
 namespace {
-
-constexpr int kSea = 1;
-constexpr int kRed = 2;
-constexpr int kMagenta = 3;
-constexpr int kGreen = 4;
-constexpr int kWhite = 7;
 
 // The destroyer symbol at heading 0, offsets of corners 1..5 from its centre:
 // the bow, then the corners either side of the bow and of the stern.
@@ -52,9 +47,9 @@ void setup_battle(Game& g) {
   setup_command_menu(g);
   draw_command_menu(g);
   // 8. The default orders in reverse video.
-  scr.set_text_color(15);
+  scr.set_text_color(kTextWhiteReverse);
   for (int row = 1; row <= 4; ++row) g.print_at(19 + row, 68, s.menu(row, 3));
-  scr.set_text_color(7);
+  scr.set_text_color(kTextWhite);
   // 9.
   for (int row = 1; row <= 4; ++row) s.chosen(row) = s.menu(row, 3);
   // 10. Only the seconds: 60 possible battles.

@@ -1,5 +1,7 @@
 #include "shell/pictures.h"
 
+#include "screen/colours.h"
+
 namespace escort {
 
 // Side view of the destroyer: hull, guns, bridge, masts, funnels, rails.
@@ -135,7 +137,7 @@ void draw_destroyer_picture(Game& g) {
   // Two pattern rows: colour 8 and white, then magenta and black.
   s.destroyer_pattern =
       Bytes{85, 85, 85, static_cast<char>(170), static_cast<char>(170), static_cast<char>(170)};
-  scr.fill_box(-50, 320, 640, 400, 1);  // the sea
+  scr.fill_box(-50, 320, 640, 400, kSea);
 
   // Each list is drawn up to and including its terminator, so the zeros set
   // one white dot at (0, 0), and the last fills start on it and fill nothing.
@@ -157,7 +159,7 @@ void draw_destroyer_picture(Game& g) {
   do {
     const auto& r = destroyer_paints.at(i++);
     s.scratch_a = r[0], s.scratch_b = r[1];
-    scr.paint(s.scratch_a, s.scratch_b, 7, -1);
+    scr.paint(s.scratch_a, s.scratch_b, kWhite, -1);
   } while (s.scratch_a != 0);
 
   i = 0;
@@ -171,8 +173,8 @@ void draw_destroyer_picture(Game& g) {
 void draw_title_picture(Game& g) {
   GameState& s = g.s;
   Screen& scr = g.scr;
-  scr.draw_box(20, 20, 620, 380, 2);
-  scr.fill_box(21, 21, 619, 379, 1);
+  scr.draw_box(20, 20, 620, 380, kRed);
+  scr.fill_box(21, 21, 619, 379, kBlue);
   // Four columns and two rows: eight cells.
   scr.draw_line(320, 20, 320, 380, -1);
   scr.draw_line(170, 20, 170, 380, -1);

@@ -5,6 +5,7 @@
 #include "records/history_viewer.h"
 #include "records/results_file.h"
 #include "records/settings_screen.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/battle_setup.h"
 #include "shell/pictures.h"
@@ -90,7 +91,7 @@ void announce_battle(Game& g) {
   g.print_at(9, 21, "☆ ☆ ☆  戦 闘 開 始 ！！！  ☆ ☆ ☆"_sj);
   push_return_key(g, 24, 26);
   g.print_at(24, 26, Bytes(22, ' '));
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
   g.scr.clear_screen();
 }
 
@@ -123,7 +124,7 @@ void show_verdict(Game& g) {
 
 [[noreturn]] void say_goodbye(Game& g) {
   whole_screen_view(g);
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
   g.scr.clear_screen();
   draw_destroyer_picture(g);
   g.print_at(3, 20, "お疲れさまでした(^_^)"_sj);
@@ -235,7 +236,7 @@ void end_battle(Game& g) {
     s.sunk_shown(2) = 0;
     s.charges_out_shown = 0;
     s.hedgehogs_out_shown = 0;
-    g.scr.set_text_color(0);  // into the message box of the battle screen
+    g.scr.set_text_color(kTextBlack);  // into the message box of the battle screen
     show_verdict(g);
     if (!stored) {
       store_result(g);
@@ -243,7 +244,7 @@ void end_battle(Game& g) {
     }
     g.scr.locate(4, 1);
     s.answer = g.scr.input_text("もう一度　やりますか(Y/N)"_sj);
-    g.scr.set_text_color(7);
+    g.scr.set_text_color(kTextWhite);
     if (s.answer == "Y" || s.answer == "y") {
       s.game_played = 1;
       s.destroyer_sunk = 0;

@@ -6,6 +6,7 @@
 #include "player/depth_charges.h"
 #include "player/hedgehog.h"
 #include "screen/battle_display.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/program_flow.h"
 #include "uboat/manoeuvring.h"
@@ -43,7 +44,7 @@ void explosion_block(Game& g) {
     s.charge_fuse = 0;
   }
   // 3.
-  scr.set_text_color(0);
+  scr.set_text_color(kTextBlack);
   // 4-5.
   if (s.charges_left == 0 && s.charges_out_shown == 0) {
     s.charges_out_shown = 1;
@@ -80,7 +81,7 @@ void explosion_block(Game& g) {
     }
   }
   // 8-9.
-  scr.set_text_color(7);
+  scr.set_text_color(kTextWhite);
   if (s.uboat_hp(1) <= 0 && s.uboat_hp(2) <= 0) {
     beep_three_times(g);
     goto_end_battle(g);

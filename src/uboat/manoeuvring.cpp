@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "screen/battle_display.h"
+#include "screen/colours.h"
 
 namespace escort {
 
 namespace {
-
-constexpr int kSea = 1;
 
 // A draw of 0..9: 0-2 the one way, 3-5 the other, 6-9 no change.
 float draw_digit(Game& g) { return INT(g.scr.rnd() * 10); }

@@ -2,16 +2,13 @@
 
 #include <string>
 
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/program_flow.h"
 
 namespace escort {
 
 namespace {
-
-constexpr int kSea = 1;
-constexpr int kRed = 2;
-constexpr int kGreen = 4;
 
 // Both U-boats go back to idle; a salvo still running is never resolved.
 void reset_torpedo_state(GameState& s) {
@@ -36,7 +33,7 @@ void reset_torpedo_state(GameState& s) {
     g.scr.paint(s.ship_x(3, 1) + fc - 1, s.ship_y(3, 1), kGreen, kRed);
     g.pause(300);
   }
-  g.scr.set_text_color(0);
+  g.scr.set_text_color(kTextBlack);
   g.print_at(1, 1, "ズシ～～～～～～ン ！！！"_sj);
   g.pause(1000);
   g.print_at(2, 1, "魚雷命中！！！"_sj);
@@ -52,7 +49,7 @@ void reset_torpedo_state(GameState& s) {
   g.pause(2000);
   for (int row = 1; row <= 4; ++row) g.print_at(row, 1, std::string(40, ' '));
   s.destroyer_sunk = 1;
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
   goto_end_battle(g);
 }
 
@@ -61,9 +58,9 @@ void torpedo_missed(Game& g, int k) {
   GameState& s = g.s;
   const float e = s.torpedo_end_step(k);
   g.scr.beep();
-  g.scr.set_text_color(0);
+  g.scr.set_text_color(kTextBlack);
   g.print_at(1, 1, "☆☆☆☆☆　魚雷ははずれました　☆☆☆☆☆"_sj);
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
   g.pause(1000);
   // Drawn over in the sea colour, so whatever crosses a track gets a gap.
   for (int n = 1; n <= s.salvo_size(k); ++n) {

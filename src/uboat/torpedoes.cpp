@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/turn_loop.h"
 #include "uboat/torpedo_outcome.h"
@@ -12,10 +13,9 @@ namespace escort {
 
 namespace {
 
-constexpr int kSea = 1;        // drawing in the sea colour erases
-constexpr int kDecoyMark = 3;  // magenta
-constexpr int kTrack = 4;      // green torpedo tracks and heads
-constexpr int kExplosion = 5;  // cyan decoy explosion
+constexpr int kDecoyMark = kMagenta;
+constexpr int kTrack = kGreen;     // torpedo tracks and heads
+constexpr int kExplosion = kCyan;  // the decoy's explosion
 constexpr float kHeadRadius = 3;
 constexpr float kDecoyRadius = 5;
 constexpr float kTorpedoRun = 40;  // metres per turn
@@ -108,11 +108,11 @@ void launch_salvo(Game& g, int k) {
     s.salvo_size(k) = 4;
   }
 
-  g.scr.set_text_color(0);
+  g.scr.set_text_color(kTextBlack);
   g.print_at(1, 1, "★★★　Ｕボ－ト魚雷発射  ！！！　★★★"_sj);
   g.pause(300);
   g.print_at(3, 1, "★★★　魚雷接近　！！！  ★★★"_sj);
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
   g.pause(300);
   g.print_at(1, 1, std::string(40, ' '));
   g.print_at(3, 1, std::string(32, ' '));
@@ -142,9 +142,9 @@ void run_salvo(Game& g, int k) {
   const float prev = step - 1;
   const int size = s.salvo_size(k);
 
-  g.scr.set_text_color(0);
+  g.scr.set_text_color(kTextBlack);
   g.print_at(1, 1, "★★★　魚雷接近　！！！  ★★★"_sj);
-  g.scr.set_text_color(7);
+  g.scr.set_text_color(kTextWhite);
   g.pause(300);
   g.print_at(1, 1, std::string(32, ' '));
 
