@@ -55,7 +55,7 @@ void explode_depth_charges(Game& g) {
     const float dz = s.charge_depth - s.uboat_depth(t);
     s.charge_dist(i) = std::sqrt(dx * dx + dy * dy + dz * dz);
   }
-  for (int b = 0; b < 3; ++b) g.scr.beep();
+  g.beep_three_times();
   if (s.charge_stern == 1) explode_charge(g, 1);
   if (s.charge_starboard == 1) explode_charge(g, 2);
   if (s.charge_port == 1) explode_charge(g, 3);

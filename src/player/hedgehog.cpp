@@ -81,7 +81,7 @@ void hedgehog_hit_test(Game& g) {
     if (!(s.hedgehog_dist(s.boat, side) <= kHitRange &&
           std::fabs(s.uboat_depth(s.boat) - pattern_depth(s)) <= kDepthWindow))
       continue;
-    for (int b = 0; b < 3; ++b) g.scr.beep();
+    g.beep_three_times();
     g.scr.set_text_color(kTextRed);
     g.print_at(s.boat, 1, "☆☆☆  ヘッジホッグ命中  ！！！  ☆☆☆"_sj);
     g.scr.set_text_color(kTextWhite);
@@ -107,7 +107,7 @@ void hedgehog_hit_test(Game& g) {
     g.scr.locate(s.boat, 1);
     g.scr.print_using("☆☆☆  敵潜##は沈没しました  ☆☆☆"_sj, {s.boat});
     g.scr.set_text_color(kTextWhite);
-    for (int b = 0; b < 3; ++b) g.scr.beep();
+    g.beep_three_times();
     g.pause(2000);
     g.print_at(s.boat, 1, Bytes(36, ' '));
     s.attack_busy = 0;

@@ -123,6 +123,10 @@ struct Game {
 
   // pause(k) with the game's pause coefficient.
   void pause(int k) { scr.pause(k, s.wait_factor); }
+  // Three beeps in a row: the game's alarm.
+  void beep_three_times() {
+    for (int i = 0; i < 3; ++i) scr.beep();
+  }
   // locate(r, c) then print_line(text): printing a text at row r, column c.
   void print_at(double row, double col, std::string_view text) {
     scr.locate(row, col);

@@ -86,7 +86,7 @@ void main_menu(Game& g) {
 
 void announce_battle(Game& g) {
   g.scr.clear_text();
-  for (int i = 0; i < 3; ++i) g.scr.beep();
+  g.beep_three_times();
   g.print_at(5, 21, "船団がＵボ－トの攻撃をうけました ！！ "_sj);
   g.print_at(9, 21, "☆ ☆ ☆  戦 闘 開 始 ！！！  ☆ ☆ ☆"_sj);
   push_return_key(g, 24, 26);

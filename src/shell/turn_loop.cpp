@@ -16,10 +16,6 @@ namespace escort {
 
 namespace {
 
-void beep_three_times(Game& g) {
-  for (int i = 0; i < 3; ++i) g.scr.beep();
-}
-
 // Step 2 of a turn, run only while an explosion or its aftermath is pending:
 // the aftermath timer, the out-of-stock and sunk messages, the both-sunk end.
 void explosion_block(Game& g) {
@@ -48,21 +44,21 @@ void explosion_block(Game& g) {
   // 4-5.
   if (s.charges_left == 0 && s.charges_out_shown == 0) {
     s.charges_out_shown = 1;
-    beep_three_times(g);
+    g.beep_three_times();
     g.pause(2000);
     scr.clear_text();
     g.print_at(1, 1, kNoCharges);
   }
   if (s.hedgehogs_left == 0 && s.hedgehogs_out_shown == 0) {
     s.hedgehogs_out_shown = 1;
-    beep_three_times(g);
+    g.beep_three_times();
     g.pause(2000);
     scr.clear_text();
     g.print_at(1, 1, kNoHedgehogs);
   }
   // 6. No pause: the message stays for the end of the battle.
   if (s.charges_out_shown == 1 && s.hedgehogs_out_shown == 1) {
-    beep_three_times(g);
+    g.beep_three_times();
     g.print_at(1, 1, kNoWeapons);
     s.charges_out_shown = 0;
     s.hedgehogs_out_shown = 0;
@@ -72,7 +68,7 @@ void explosion_block(Game& g) {
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.uboat_hp(s.boat) == 0 && s.sunk_shown(s.boat) != 1) {
       s.sunk_shown(s.boat) = 1;
-      beep_three_times(g);
+      g.beep_three_times();
       g.pause(2000);
       scr.locate(s.boat, 1);
       scr.print_using(kSunk, {s.boat});
@@ -83,7 +79,7 @@ void explosion_block(Game& g) {
   // 8-9.
   scr.set_text_color(kTextWhite);
   if (s.uboat_hp(1) <= 0 && s.uboat_hp(2) <= 0) {
-    beep_three_times(g);
+    g.beep_three_times();
     goto_end_battle(g);
   }
 }

@@ -25,7 +25,7 @@ void reset_torpedo_state(GameState& s) {
 // of the battle.
 [[noreturn]] void torpedo_hit(Game& g) {
   GameState& s = g.s;
-  for (int i = 0; i < 3; ++i) g.scr.beep();
+  g.beep_three_times();
   g.scr.clear_text();
   for (int c = 1; c <= 31; c += 2) {
     const float fc = static_cast<float>(c);

@@ -82,7 +82,7 @@ void torpedo_phase(Game& g, int k) {
 // Fires a salvo of one to four torpedoes from U-boat k's position.
 void launch_salvo(Game& g, int k) {
   GameState& s = g.s;
-  for (int i = 0; i < 3; ++i) g.scr.beep();
+  g.beep_three_times();
   s.torpedo_fired(k) = 1;
   s.torpedo_step(k) += 1;
   float r = INT(g.scr.rnd() * 10);
