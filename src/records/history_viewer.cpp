@@ -12,14 +12,8 @@ namespace {
 // results start-up left room for still shows them all.
 void load_history(GameState& s) {
   std::vector<ResultRecord> records = read_results();
-  std::size_t hi = records.size() + 100;
-  if (!s.hist_turns.created() || s.hist_turns.upper_bound() < records.size()) {
-    s.hist_turns.create(hi);
-    s.hist_charges.create(hi);
-    s.hist_hedgehogs.create(hi);
-    s.hist_damage1.create(hi);
-    s.hist_damage2.create(hi);
-  }
+  if (!s.hist_turns.created() || s.hist_turns.upper_bound() < records.size())
+    s.create_history(records.size() + 100);
   s.record_count = 0;
   for (const ResultRecord& r : records) {
     s.record_count += 1;

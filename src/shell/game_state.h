@@ -3,6 +3,7 @@
 // carry their stated upper bounds and check every index (error 9).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "screen/numeric.h"
@@ -15,6 +16,14 @@ struct GameState {
   float game_played = 0;
   float record_count = 0;
   DynTable<float> hist_turns, hist_charges, hist_hedgehogs, hist_damage1, hist_damage2;
+  // The five history tables, all zero, with indices 0..hi.
+  void create_history(std::size_t hi) {
+    hist_turns.create(hi);
+    hist_charges.create(hi);
+    hist_hedgehogs.create(hi);
+    hist_damage1.create(hi);
+    hist_damage2.create(hi);
+  }
   float count = 0, count2 = 0, count3 = 0;
   float scratch_a = 0, scratch_b = 0, scratch_c = 0, scratch_d = 0, scratch_e = 0;
   Bytes key, choice, dummy, answer;

@@ -172,12 +172,7 @@ void start_program(Game& g) {
     s.count += 1;
   }
   s.count += 100;
-  auto hi = static_cast<std::size_t>(s.count);
-  s.hist_turns.create(hi);
-  s.hist_charges.create(hi);
-  s.hist_hedgehogs.create(hi);
-  s.hist_damage1.create(hi);
-  s.hist_damage2.create(hi);
+  s.create_history(static_cast<std::size_t>(s.count));
   s.count = 0;
 
   // Each pass is one game: show_briefing returns when the player plays again.

@@ -25,14 +25,7 @@ class History : public InTempDir {
   void SetUp() override {
     InTempDir::SetUp();
     scr.init_screen();
-    tables(100);
-  }
-  void tables(std::size_t hi) {
-    g.s.hist_turns.create(hi);
-    g.s.hist_charges.create(hi);
-    g.s.hist_hedgehogs.create(hi);
-    g.s.hist_damage1.create(hi);
-    g.s.hist_damage2.create(hi);
+    g.s.create_history(100);
   }
   // A file of n results; result i is (i, 100 - i, 10, 0, 100) with i from 1.
   static void results(int n) {
@@ -147,7 +140,7 @@ TEST_F(History, AResultStoredInThisRunIsTheLastEntry) {
 }
 
 TEST_F(History, MoreResultsThanTheTablesHoldAreAllShown) {
-  tables(100);  // sized at start-up for an empty file
+  g.s.create_history(100);  // sized at start-up for an empty file
   results(150);
   view("2222222");
   EXPECT_EQ(g.s.record_count, 150);
