@@ -131,6 +131,20 @@ const std::array<std::array<std::int16_t, 2>, 474> title_dots{{
     {605, 323}, {605, 329},
 }};
 
+namespace {
+
+// Hands each row of a picture list to draw, up to and including the row
+// starting with 0 that ends the list.
+template <std::size_t W, std::size_t N, typename Draw>
+void for_each_to_terminator(const std::array<std::array<std::int16_t, W>, N>& rows, Draw draw) {
+  std::size_t i = 0;
+  do {
+    draw(rows.at(i));
+  } while (rows.at(i++)[0] != 0);
+}
+
+}  // namespace
+
 void draw_destroyer_picture(Game& g) {
   GameState& s = g.s;
   Screen& scr = g.scr;
@@ -139,35 +153,24 @@ void draw_destroyer_picture(Game& g) {
       Bytes{85, 85, 85, static_cast<char>(170), static_cast<char>(170), static_cast<char>(170)};
   scr.fill_box(-50, 320, 640, 400, kSea);
 
-  // Each list is drawn up to and including its terminator, so the zeros set
-  // one white dot at (0, 0), and the last fills start on it and fill nothing.
-  std::size_t i = 0;
-  do {
-    const auto& r = destroyer_lines.at(i++);
+  // The zeros that end each list set one white dot at (0, 0), and the last
+  // fills start on it and fill nothing.
+  for_each_to_terminator(destroyer_lines, [&](const auto& r) {
     s.scratch_a = r[0], s.scratch_b = r[1], s.scratch_c = r[2], s.scratch_d = r[3];
     scr.draw_line(s.scratch_a, s.scratch_b, s.scratch_c, s.scratch_d, -1);
-  } while (s.scratch_a != 0);
-
-  i = 0;
-  do {
-    const auto& r = destroyer_boxes.at(i++);
+  });
+  for_each_to_terminator(destroyer_boxes, [&](const auto& r) {
     s.scratch_a = r[0], s.scratch_b = r[1], s.scratch_c = r[2], s.scratch_d = r[3];
     scr.draw_box(s.scratch_a, s.scratch_b, s.scratch_c, s.scratch_d, -1);
-  } while (s.scratch_a != 0);
-
-  i = 0;
-  do {
-    const auto& r = destroyer_paints.at(i++);
+  });
+  for_each_to_terminator(destroyer_paints, [&](const auto& r) {
     s.scratch_a = r[0], s.scratch_b = r[1];
     scr.paint(s.scratch_a, s.scratch_b, kWhite, -1);
-  } while (s.scratch_a != 0);
-
-  i = 0;
-  do {
-    const auto& r = destroyer_tiles.at(i++);
+  });
+  for_each_to_terminator(destroyer_tiles, [&](const auto& r) {
     s.scratch_a = r[0], s.scratch_b = r[1];
     scr.paint_tile(s.scratch_a, s.scratch_b, s.destroyer_pattern, -1);
-  } while (s.scratch_a != 0);
+  });
 }
 
 void draw_title_picture(Game& g) {
