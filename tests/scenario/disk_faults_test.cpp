@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "in_temp_dir.h"
 #include "scenario.h"
 
 namespace escort::testing {
@@ -61,9 +62,7 @@ std::string records_of_size(std::size_t size) {
 class DiskFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "escort-disk-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    top_ = templ;
+    top_ = make_temp_dir("escort-disk");
     fs::create_directories(top_ / "snaps");
     fs::create_directories(top_ / "play");
     ASSERT_TRUE(spit(top_ / "keys.txt", kOneBattle));

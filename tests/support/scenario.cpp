@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "in_temp_dir.h"
 #include "screen/text_codec.h"
 
 namespace escort::testing {
@@ -38,12 +39,6 @@ std::vector<std::string> lines_of(const std::string& s) {
   std::istringstream in(s);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::filesystem::path make_temp_dir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "escort-scenario-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary directory");
-  return templ;
 }
 
 // Runs the binary in dir with stdout and stderr to files; the exit status.
@@ -189,7 +184,7 @@ Scenario run_with(Scenario s, const std::vector<std::string>& args, int timeout_
 Scenario run_headless(const std::string& keys, const std::string& clock,
                       std::optional<std::string> kiroku, int timeout_s) {
   Scenario s;
-  s.dir = make_temp_dir();
+  s.dir = make_temp_dir("escort-scenario");
   spit(s.dir / "keys.txt", keys);
   if (kiroku) spit(s.dir / "KIROKU.DAT", *kiroku);
   return run_with(std::move(s), {"--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"},
@@ -198,7 +193,7 @@ Scenario run_headless(const std::string& keys, const std::string& clock,
 
 Scenario run_headless_args(const std::vector<std::string>& args, int timeout_s) {
   Scenario s;
-  s.dir = make_temp_dir();
+  s.dir = make_temp_dir("escort-scenario");
   spit(s.dir / "KIROKU.DAT", "");
   return run_with(std::move(s), args, timeout_s);
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "in_temp_dir.h"
 #include "platform/headless_host.h"
 #include "platform/headless_snapshot.h"
 #include "platform/png_writer.h"
@@ -15,6 +16,8 @@
 
 namespace escort {
 namespace {
+
+using testing::TempDir;
 
 std::vector<Cell> blank_grid() { return std::vector<Cell>(kTextRows * kTextCols); }
 
@@ -70,19 +73,14 @@ TEST(Snapshot, AttrIsOneBase32DigitPerCell) {
 // A host over a real screen, snapshots in a temporary directory.
 class HeadlessHostTest : public ::testing::Test {
  protected:
-  HeadlessHostTest() {
-    std::string templ = (std::filesystem::temp_directory_path() / "escort-host-XXXXXX").string();
-    dir = mkdtemp(templ.data());
-  }
-  ~HeadlessHostTest() override { std::filesystem::remove_all(dir); }
-
   std::string read(const std::string& file) const {
     std::ifstream in(dir / file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool exists(const std::string& file) const { return std::filesystem::exists(dir / file); }
 
-  std::filesystem::path dir;
+  TempDir tmp{"escort-host"};
+  std::filesystem::path dir = tmp.path();
 };
 
 TEST_F(HeadlessHostTest, KeysComeOneAtATimeAndSnapshotsAtTheNextAsk) {

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "in_temp_dir.h"
 #include "platform/png_writer.h"
 
 namespace escort {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 
 std::tm local(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
@@ -38,13 +40,9 @@ TEST(ScreenshotStem, CarriesDateAndTimeWithLeadingZeros) {
 class SaveScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "escort-shot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
     // A picture with something in it, so a blank file cannot pass.
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   void occupy(const std::string& name) { std::ofstream(dir / name) << "someone else's"; }
   std::string contents(const std::string& name) {
@@ -56,7 +54,8 @@ class SaveScreenshot : public ::testing::Test {
   }
 
   static constexpr int kW = 64, kH = 40;
-  fs::path dir;
+  TempDir tmp{"escort-shot"};
+  fs::path dir = tmp.path();
   std::tm when = local(2026, 12, 20, 23, 15, 1);
   std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(kW * kH * 3);
 };
