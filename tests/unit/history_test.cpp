@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fake_host.h"
+#include "fatal_number.h"
 #include "in_temp_dir.h"
 #include "records/history_viewer.h"
 #include "records/results_file.h"
@@ -11,6 +12,7 @@ namespace escort {
 namespace {
 
 using testing::FakeHost;
+using testing::fatal_number;
 using testing::InTempDir;
 using testing::text_at;
 
@@ -157,12 +159,7 @@ TEST_F(History, MissingOrDamagedFileStopsTheProgram) {
   for (const Case& c : cases) {
     std::filesystem::remove(kResultsFile);
     if (c.bytes) write_file(kResultsFile, c.bytes);
-    try {
-      show_history(g);
-      ADD_FAILURE();
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.number, c.number);
-    }
+    EXPECT_EQ(fatal_number([&] { show_history(g); }), c.number);
   }
 }
 

@@ -7,8 +7,12 @@
 #include <limits>
 #include <random>
 
+#include "fatal_number.h"
+
 namespace escort {
 namespace {
+
+using testing::fatal_number;
 
 TEST(NumberRules, StoringRoundsHalfToEven) {
   struct Case {
@@ -66,12 +70,7 @@ TEST(NumberRules, IntIsTheFloor) {
 TEST(NumberRules, SixteenBitOverflowIsError6) {
   EXPECT_EQ(to_int16(32767.4), 32767);
   EXPECT_EQ(to_int16(-32768.0), -32768);
-  try {
-    to_int16(32767.6);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.number, 6);
-  }
+  EXPECT_EQ(fatal_number([] { to_int16(32767.6); }), 6);
 }
 
 TEST(NumberRules, TableIndexOutOfBoundsIsError9) {
@@ -79,14 +78,7 @@ TEST(NumberRules, TableIndexOutOfBoundsIsError9) {
   t(2) = 1;
   t(2.4) += 1;
   EXPECT_EQ(t(2), 2.0f);
-  for (double bad : {-1.0, 3.0, 2.5 + 0.1}) {
-    try {
-      t(bad);
-      FAIL() << bad;
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.number, 9);
-    }
-  }
+  for (double bad : {-1.0, 3.0, 2.5 + 0.1}) EXPECT_EQ(fatal_number([&] { t(bad); }), 9) << bad;
 }
 
 }  // namespace

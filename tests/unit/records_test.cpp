@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "fake_host.h"
+#include "fatal_number.h"
 #include "in_temp_dir.h"
 #include "records/results_file.h"
 
@@ -20,16 +20,8 @@ namespace escort {
 namespace {
 
 using testing::FakeHost;
+using testing::fatal_number;
 using testing::InTempDir;
-
-int fatal_number(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 TEST(ResultLine, WholeValuesHaveNoPointAndEndInCrLf) {
   struct Case {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fake_host.h"
+#include "fatal_number.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"
 
@@ -12,6 +13,7 @@ namespace escort {
 namespace {
 
 using testing::FakeHost;
+using testing::fatal_number;
 using testing::text_at;
 
 class ScreenInput : public ::testing::Test {
@@ -276,11 +278,7 @@ TEST_F(ScreenInput, EndingsAreControlTransfers) {
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, 0);
   }
-  try {
-    s.fatal_error(53);
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.number, 53);
-  }
+  EXPECT_EQ(fatal_number([&] { s.fatal_error(53); }), 53);
 }
 
 TEST_F(ScreenInput, FatalReportLayout) {

@@ -10,21 +10,14 @@
 #include <vector>
 
 #include "fake_host.h"
+#include "fatal_number.h"
 #include "screen/screen.h"
 
 namespace escort {
 namespace {
 
 using testing::FakeHost;
-
-int fatal_number(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::fatal_number;
 
 using Pixels = std::set<std::pair<int, int>>;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "fake_host.h"
+#include "fatal_number.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"
 
@@ -12,6 +12,7 @@ namespace escort {
 namespace {
 
 using testing::FakeHost;
+using testing::fatal_number;
 using testing::text_at;
 
 // Exactly n cells of a row from column c, as UTF-8 (orphans as blanks).
@@ -22,15 +23,6 @@ std::string cells(const Screen& s, int row, int col, int n) {
     bytes += cell.kind == CellKind::Orphan ? ' ' : static_cast<char>(cell.byte);
   }
   return utf8_of(bytes);
-}
-
-int fatal_number(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.number;
-  }
-  return 0;
 }
 
 class ScreenText : public ::testing::Test {
