@@ -12,32 +12,10 @@ set -uo pipefail
 
 escort=$(realpath "$1") headless=$(realpath "$2")
 
-for tool in Xvfb xdotool import convert compare identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid='' game_pid=''
-finish() {
-  local status=$?
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  if [ "$status" -eq 0 ]; then
-    rm -rf "$work"
-  else
-    echo "screenshot test failed; pictures and logs kept in $work"
-  fi
-}
-trap finish EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+# shellcheck source=window_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
+require_tools Xvfb xdotool import convert compare identify
+begin_work "screenshot test"
 
 # --- The same screens through the headless runner ---------------------------
 mkdir -p "$work/headless" "$work/snaps" "$work/game"
@@ -50,26 +28,12 @@ headless_status=$?
 [ "$headless_status" -eq 3 ] || fail "escort-headless ended with $headless_status, not 3: $(cat "$work/headless.out")"
 
 # --- A virtual X server and the window ---------------------------------------
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 
 (cd "$work/game" && SDL_AUDIODRIVER=dummy SDL_RENDER_SCALE_QUALITY=linear exec "$escort") >"$work/escort.out" 2>"$work/escort.err" &
 game_pid=$!
 
-window=''
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^escort$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "escort ended before its window showed: $(cat "$work/escort.err")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window named escort appeared"
+find_window
 xdotool windowfocus "$window"
 
 # Waits until the window shows the headless snapshot NAME twice its size.

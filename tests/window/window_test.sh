@@ -12,32 +12,10 @@ set -uo pipefail
 
 escort=$(realpath "$1") headless=$(realpath "$2") close_window=$(realpath "$3")
 
-for tool in Xvfb xdotool import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid='' game_pid=''
-finish() {
-  local status=$?
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  if [ "$status" -eq 0 ]; then
-    rm -rf "$work"
-  else
-    echo "window test failed; pictures and logs kept in $work"
-  fi
-}
-trap finish EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+# shellcheck source=window_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
+require_tools Xvfb xdotool import convert compare
+begin_work "window test"
 
 # --- The same keys through the headless runner ----------------------------
 # Title, briefing page 1, page 2 with the main menu; the settings screen,
@@ -77,28 +55,14 @@ no_display_status=$?
   fail "without a display escort should say why in one line, not: $(cat "$work/no-display.err")"
 
 # --- A virtual X server and the window ------------------------------------
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 
 (cd "$work/game" &&
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" exec "$escort") \
   >"$work/escort.out" 2>"$work/escort.err" &
 game_pid=$!
 
-window=''
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^escort$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "escort ended before its window showed: $(cat "$work/escort.err")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window named escort appeared"
+find_window
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
 [ "$geometry" = "1280x800" ] || fail "the window is $geometry at start, not 1280x800"
 xdotool windowfocus "$window"

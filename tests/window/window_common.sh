@@ -1,0 +1,67 @@
+# shellcheck shell=bash
+# What the real-window tests share, sourced by each: the tools they need, a
+# work directory kept when the test fails, a virtual X server, and the
+# game's window.
+
+# Skips the test (status 77) unless every tool named is installed.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+# Makes $work; at exit stops the game ($game_pid) and the X server, and
+# removes $work unless the test failed. NAME is what the failure line calls
+# the test.
+begin_work() {
+  test_name=$1
+  work=$(mktemp -d)
+  xvfb_pid='' game_pid=''
+  trap finish_work EXIT
+}
+
+finish_work() {
+  local status=$?
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "$test_name failed; pictures and logs kept in $work"
+  fi
+}
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Starts a 1600 x 1000 virtual X server and points DISPLAY at it.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Waits for the window named escort of the game started as $game_pid and
+# sets $window to it.
+find_window() {
+  window=''
+  for _ in $(seq 200); do
+    window=$(xdotool search --name '^escort$' 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "escort ended before its window showed: $(cat "$work/escort.err")"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window named escort appeared"
+}
