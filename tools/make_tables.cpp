@@ -242,8 +242,9 @@ class Cp932 {
   Cp932() {
     to_ucs_ = iconv_open("UCS-2LE", "CP932");
     from_ucs_ = iconv_open("CP932", "UCS-2LE");
-    if (to_ucs_ == reinterpret_cast<iconv_t>(-1) || from_ucs_ == reinterpret_cast<iconv_t>(-1))
-      fail("iconv has no CP932");
+    // iconv_open's failure value is (iconv_t) -1.
+    const auto failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+    if (to_ucs_ == failed || from_ucs_ == failed) fail("iconv has no CP932");
   }
   ~Cp932() {
     iconv_close(to_ucs_);
