@@ -2,8 +2,9 @@
 # Installs what is missing, then builds escort twice, plainly in build/ and
 # with the address and undefined-behaviour sanitizers in build-sanitize/,
 # and runs every test on both (the random play soak among them). The
-# real-window test runs in the plain build. Then each fuzz target runs for
-# FUZZ_SECONDS (default 45) in a clang build in build-fuzz/.
+# real-window test runs in the plain build, clang-tidy on its compile
+# commands. Then each fuzz target runs for FUZZ_SECONDS (default 45) in a
+# clang build in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,7 @@ status=0
 cmake -S . -B build -G Ninja
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs") || status=1
+bash scripts/tidy.sh || status=1
 
 cmake -S . -B build-sanitize -G Ninja -DESCORT_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
