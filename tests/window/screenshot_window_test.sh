@@ -36,21 +36,6 @@ game_pid=$!
 find_window
 xdotool windowfocus "$window"
 
-# Waits until the window shows the headless snapshot NAME twice its size.
-expect_picture() {
-  local name=$1 diff=''
-  local want="$work/want-$name.png"
-  convert "$work/snaps/$name.png" -sample 200% "$want"
-  for _ in $(seq 100); do
-    if import -window "$window" "$work/window-$name.png" 2>/dev/null; then
-      diff=$(compare -metric AE "$work/window-$name.png" "$want" null: 2>&1)
-      [ "$diff" = 0 ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "the window does not show $name: $diff pixels differ"
-}
-
 # The PNGs F12 has made so far, oldest name first.
 shots() {
   (cd "$work/game" && ls -1 escort-*.png 2>/dev/null | sort -V)

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # What the real-window tests share, sourced by each: the tools they need, a
-# work directory kept when the test fails, a virtual X server, and the
-# game's window.
+# work directory kept when the test fails, a virtual X server, the game's
+# window and the comparison of the window with a headless snapshot.
 
 # Skips the test (status 77) unless every tool named is installed.
 require_tools() {
@@ -64,4 +64,29 @@ find_window() {
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window named escort appeared"
+}
+
+# Waits up to SECONDS (default 20) until $window shows the headless snapshot
+# NAME of $work/snaps: exactly twice its size, every pixel the same. A
+# drawable SIZE other than 1280x800 means the snapshot at 1:1, centred on
+# black; a CROP (of the window) compares only that part.
+expect_picture() {
+  local name=$1 size=${2:-1280x800} crop=${3:-} seconds=${4:-20} diff=''
+  local want="$work/want-$name-$size.png" got="$work/window-$name.png"
+  if [ "$size" = 1280x800 ]; then
+    convert "$work/snaps/$name.png" -sample 200% "$want"
+  else
+    convert -size "$size" xc:black "$work/snaps/$name.png" -gravity center -composite "$want"
+  fi
+  [ -n "$crop" ] && convert "$want" -crop "$crop" +repage "$want"
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    if import -window "$window" "$got" 2>/dev/null; then
+      [ -n "$crop" ] && convert "$got" -crop "$crop" +repage "$got"
+      diff=$(compare -metric AE "$got" "$want" null: 2>&1)
+      [ "$diff" = 0 ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the window does not show $name ($size${crop:+, $crop}) within $seconds s: $diff pixels differ"
 }

@@ -67,31 +67,6 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
 [ "$geometry" = "1280x800" ] || fail "the window is $geometry at start, not 1280x800"
 xdotool windowfocus "$window"
 
-# Waits up to SECONDS (default 20) until the window shows the headless
-# snapshot NAME: exactly twice its size, every pixel the same. A drawable
-# SIZE other than 1280x800 means the snapshot at 1:1, centred on black; a
-# CROP (of the window) compares only that part.
-expect_picture() {
-  local name=$1 size=${2:-1280x800} crop=${3:-} seconds=${4:-20} diff=''
-  local want="$work/want-$name-$size.png" got="$work/window-$name.png"
-  if [ "$size" = 1280x800 ]; then
-    convert "$work/snaps/$name.png" -sample 200% "$want"
-  else
-    convert -size "$size" xc:black "$work/snaps/$name.png" -gravity center -composite "$want"
-  fi
-  [ -n "$crop" ] && convert "$want" -crop "$crop" +repage "$want"
-  local deadline=$((SECONDS + seconds))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    if import -window "$window" "$got" 2>/dev/null; then
-      [ -n "$crop" ] && convert "$got" -crop "$crop" +repage "$got"
-      diff=$(compare -metric AE "$got" "$want" null: 2>&1)
-      [ "$diff" = 0 ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "the window does not show $name ($size${crop:+, $crop}) within $seconds s: $diff pixels differ"
-}
-
 # The process's processor time so far, in clock ticks.
 cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$game_pid/stat"
