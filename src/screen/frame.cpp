@@ -171,7 +171,8 @@ const Argb* FrameComposer::compose(const ScreenImage& image) {
   for (int r = 0; r < kTextRows; ++r) {
     const std::size_t cells = static_cast<std::size_t>(r) * kTextCols;
     if ((image.dirty_text_rows & (1u << r)) &&
-        std::memcmp(image.text + cells, text_shown_.data() + cells, kTextCols * sizeof(Cell))) {
+        std::memcmp(image.text + cells, text_shown_.data() + cells, kTextCols * sizeof(Cell)) !=
+            0) {
       compose_band(image, r, (1u << kCellHeight) - 1);
       continue;
     }
@@ -179,7 +180,7 @@ const Argb* FrameComposer::compose(const ScreenImage& image) {
     std::uint32_t lines = 0;
     for (int y = y0 > top ? y0 : top; y < (y1 < bottom ? y1 : bottom); ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * kPlaneWidth;
-      if (std::memcmp(image.plane + at, plane_shown_.data() + at, kPlaneWidth))
+      if (std::memcmp(image.plane + at, plane_shown_.data() + at, kPlaneWidth) != 0)
         lines |= 1u << (y - top);
     }
     if (lines) compose_band(image, r, lines);
