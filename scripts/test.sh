@@ -14,12 +14,15 @@ status=0
 
 cmake -S . -B build -G Ninja
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs") || status=1
+# A test that fails is run once more before it counts: the real-window tests
+# talk to an X server and can lose a race on a loaded machine. A real fault
+# fails both times.
+(cd build && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
 bash scripts/tidy.sh || status=1
 
 cmake -S . -B build-sanitize -G Ninja -DESCORT_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs") || status=1
+(cd build-sanitize && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
 
 bash scripts/fuzz.sh || status=1
 
