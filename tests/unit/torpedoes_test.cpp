@@ -44,6 +44,17 @@ class TorpedoTest : public ::testing::Test {
     s.decoy_y = -kFar;
   }
 
+  // The destroyer as set up: (600, 470), heading 0, stern corners (604, 495)
+  // and (595, 495).
+  void destroyer_as_set_up() {
+    s.ship_x(3, 1) = 600;
+    s.ship_y(3, 1) = 470;
+    s.outline_x(3, 1) = 604;
+    s.outline_y(3, 1) = 495;
+    s.outline_x(4, 1) = 595;
+    s.outline_y(4, 1) = 495;
+  }
+
   void hull_far_away() {
     for (int h = 1; h <= 11; ++h) {
       s.hull_x(h) = kFar + 100;
@@ -468,14 +479,7 @@ TEST_F(TorpedoTest, RunDrawsTrackAndMovesTheHead) {
 // --- Hull points and decoy ----------------------------------------------------
 
 TEST_F(TorpedoTest, HullPointsAndDecoyOfTheStartPosition) {
-  // The destroyer as set up: (600, 470), heading 0, stern corners (604, 495)
-  // and (595, 495).
-  s.ship_x(3, 1) = 600;
-  s.ship_y(3, 1) = 470;
-  s.outline_x(3, 1) = 604;
-  s.outline_y(3, 1) = 495;
-  s.outline_x(4, 1) = 595;
-  s.outline_y(4, 1) = 495;
+  destroyer_as_set_up();
   s.defense_active = 1;
   s.decoy_drawn_x = 300;
   s.decoy_drawn_y = 300;
@@ -497,12 +501,7 @@ TEST_F(TorpedoTest, HullPointsAndDecoyOfTheStartPosition) {
 }
 
 TEST_F(TorpedoTest, NoDecoyWithoutTheDefenceOrder) {
-  s.ship_x(3, 1) = 600;
-  s.ship_y(3, 1) = 470;
-  s.outline_x(3, 1) = 604;
-  s.outline_y(3, 1) = 495;
-  s.outline_x(4, 1) = 595;
-  s.outline_y(4, 1) = 495;
+  destroyer_as_set_up();
   s.decoy_x = 1;
   s.decoy_y = 2;
   update_hull_points(g);
