@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "battle_fixture.h"
-#include "screen/battle_display.h"
+#include "display/battle_display.h"
 #include "shell/turn_loop.h"
 #include "uboat/torpedoes.h"
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/game_state.h"
 #include "screen/host.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"
 #include "shell/battle_setup.h"
-#include "shell/game_state.h"
 
 namespace escort::bench {
 

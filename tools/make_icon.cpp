@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "platform/png_writer.h"
 #include "screen/frame.h"
 #include "screen/host.h"
 #include "screen/screen.h"
-#include "shell/game_state.h"
 #include "shell/pictures.h"
 
 namespace {

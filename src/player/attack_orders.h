@@ -1,7 +1,7 @@
 // Attack orders: the weapon menu and the weapon stock.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

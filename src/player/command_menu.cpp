@@ -1,9 +1,9 @@
 #include "player/command_menu.h"
 
-#include "screen/battle_display.h"
+#include "display/battle_display.h"
+#include "game/battle.h"
 #include "screen/colours.h"
 #include "screen/text_codec.h"
-#include "shell/program_flow.h"
 
 namespace escort {
 

@@ -1,7 +1,7 @@
 // Command menu: the menu texts, the two menus' drawing, the orders of a turn.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

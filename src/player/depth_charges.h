@@ -1,7 +1,7 @@
 // Depth charges: drop, fuse, explosions.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "game/battle.h"
 #include "player/uboat_damage.h"
 #include "screen/colours.h"
 #include "screen/text_codec.h"
-#include "shell/program_flow.h"
 
 namespace escort {
 

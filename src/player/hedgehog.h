@@ -1,7 +1,7 @@
 // Hedgehog: firing, impact, hit tests while the patterns sink, end of the attack.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

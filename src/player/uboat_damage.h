@@ -1,7 +1,7 @@
 // The scene inside a struck U-boat.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

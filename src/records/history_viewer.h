@@ -1,7 +1,7 @@
 // The history viewer over the results file.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

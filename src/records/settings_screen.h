@@ -1,7 +1,7 @@
 // The settings screen.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "display/battle_display.h"
 #include "player/command_menu.h"
-#include "screen/battle_display.h"
 #include "screen/colours.h"
 
 namespace escort {

@@ -1,7 +1,7 @@
 // Battle set-up: the battle screen, the random start positions, the stocks.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

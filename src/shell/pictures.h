@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

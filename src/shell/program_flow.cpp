@@ -249,6 +249,4 @@ void end_battle(Game& g) {
   }
 }
 
-[[noreturn]] void goto_end_battle(Game&) { throw BattleOver{}; }
-
 }  // namespace escort

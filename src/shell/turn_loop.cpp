@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "display/battle_display.h"
+#include "game/battle.h"
 #include "player/attack_orders.h"
 #include "player/depth_charges.h"
 #include "player/hedgehog.h"
-#include "screen/battle_display.h"
 #include "screen/colours.h"
 #include "screen/text_codec.h"
-#include "shell/program_flow.h"
+#include "shell/destroyer_step.h"
 #include "uboat/manoeuvring.h"
 #include "uboat/torpedoes.h"
 
@@ -127,15 +128,6 @@ void run_turn(Game& g) {
 
 void run_turn_loop(Game& g) {
   for (;;) run_turn(g);
-}
-
-float bearing_between(float ax, float ay, float bx, float by) {
-  const float dx = bx - ax;
-  const float dy = by - ay;
-  if (dy == 0) return SGN(dx) * 90;
-  if (dy > 0 && dx > 0) return 180 - INT(std::atan(dx / dy) / kDegree);
-  if (dy > 0) return INT(std::atan(-dx / dy) / kDegree) - 180;
-  return INT(std::atan(dx / -dy) / kDegree);
 }
 
 }  // namespace escort

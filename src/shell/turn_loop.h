@@ -1,7 +1,7 @@
-// The turn loop and the bearing between two points.
+// The turn loop.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 
@@ -9,7 +9,5 @@ namespace escort {
 [[noreturn]] void run_turn_loop(Game& g);
 // One turn of the loop, in its fixed order of steps.
 void run_turn(Game& g);
-// Compass bearing in whole degrees from A to B; a point due south is -180.
-float bearing_between(float ax, float ay, float bx, float by);
 
 }  // namespace escort

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "screen/battle_display.h"
+#include "game/battle.h"
 #include "screen/colours.h"
 
 namespace escort {

@@ -1,7 +1,7 @@
 // U-boat manoeuvring: random course, speed and depth, move, mark.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/battle.h"
 #include "screen/colours.h"
 #include "screen/text_codec.h"
-#include "shell/program_flow.h"
 
 namespace escort {
 

@@ -1,7 +1,7 @@
 // Torpedo outcome: a hit sinks the destroyer, a miss is announced.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "game/battle.h"
 #include "screen/colours.h"
 #include "screen/text_codec.h"
-#include "shell/turn_loop.h"
 #include "uboat/torpedo_outcome.h"
 
 namespace escort {

@@ -1,7 +1,7 @@
 // Torpedo attack and run, and the destroyer's hull points and decoy.
 #pragma once
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace escort {
 

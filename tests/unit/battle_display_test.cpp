@@ -1,4 +1,4 @@
-#include "screen/battle_display.h"
+#include "display/battle_display.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "fake_host.h"
 #include "screen/text_codec.h"
 #include "shell/battle_setup.h"
+#include "shell/destroyer_step.h"
 
 namespace escort {
 namespace {

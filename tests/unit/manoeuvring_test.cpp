@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "display/battle_display.h"
 #include "fake_host.h"
-#include "screen/battle_display.h"
 
 namespace escort {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fake_host.h"
+#include "game/battle.h"
 #include "screen/text_codec.h"
 #include "shell/battle_setup.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fake_host.h"
+#include "game/game_state.h"
 #include "screen/text_codec.h"
-#include "shell/game_state.h"
 
 namespace escort::testing {
 

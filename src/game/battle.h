@@ -1,0 +1,32 @@
+// What every part of the battle stands on: the sea area, the bearing between
+// two points, and leaving the battle from any depth.
+#pragma once
+
+#include "game/game_state.h"
+#include "screen/errors.h"
+
+namespace escort {
+
+// The sea area the ships stay in, metres.
+inline constexpr float kSeaWest = -2770, kSeaEast = 3900;
+inline constexpr float kSeaNorth = -2070, kSeaSouth = 2970;
+
+// Holds a position inside the sea area; the heading is left alone.
+inline void keep_in_sea_area(float& x, float& y) {
+  if (x < kSeaWest)
+    x = kSeaWest;
+  else if (x > kSeaEast)
+    x = kSeaEast;
+  if (y < kSeaNorth)
+    y = kSeaNorth;
+  else if (y > kSeaSouth)
+    y = kSeaSouth;
+}
+
+// Compass bearing in whole degrees from A to B; a point due south is -180.
+float bearing_between(float ax, float ay, float bx, float by);
+
+// Enters end_battle: everything in progress is abandoned.
+[[noreturn]] inline void goto_end_battle(Game&) { throw BattleOver{}; }
+
+}  // namespace escort
