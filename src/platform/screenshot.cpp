@@ -29,7 +29,14 @@ std::optional<std::string> save_screenshot(const std::string& dir, const std::tm
                                            std::string* error) {
   const std::string stem = screenshot_stem(when);
   for (int n = 1; n <= kMaxSuffix; ++n) {
-    const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+    // Appended piece by piece: GCC 12 at -O3 takes "-" + to_string(n), an
+    // insert at the front, for an overlapping copy (-Wrestrict).
+    std::string name = stem;
+    if (n > 1) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".png";
     const std::string path = dir + "/" + name;
     // O_EXCL: the name is ours only if nothing had it, not even a dangling link.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
