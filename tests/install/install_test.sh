@@ -1,8 +1,8 @@
 #!/bin/bash
 # Installs the build into a fresh prefix whose name holds a blank, a quote
 # and a dollar sign, and checks what arrived: the programs, the launcher, the
-# desktop entry, the icons and the manual pages; then runs the launcher the
-# way a desktop menu does.
+# desktop entry, the icons, the AppStream metainfo and the manual pages;
+# then runs the launcher the way a desktop menu does.
 #
 # usage: install_test.sh BUILD-DIR
 set -uo pipefail
@@ -37,9 +37,25 @@ manifest="$build/install_manifest_Unspecified.txt"
 for program in escort escort-headless escort-launch; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
 done
+# The pages and the AppStream release carry the project's version.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 for page in escort escort-headless; do
   [ -s "$prefix/share/man/man6/$page.6" ] || fail "no man6/$page.6"
+  grep -q "^\.TH .* \"escort $version\" " "$prefix/share/man/man6/$page.6" ||
+    fail "man6/$page.6 does not name version $version: $(grep '^\.TH' "$prefix/share/man/man6/$page.6")"
 done
+[ "$(cat "$prefix/share/man/man6/escort-launch.6")" = '.so man6/escort.6' ] ||
+  fail "man6/escort-launch.6 does not lead to escort(6)"
+metainfo="$prefix/share/metainfo/org.example.escort.metainfo.xml"
+[ -s "$metainfo" ] || fail "no AppStream metainfo"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.log")"
+else
+  echo "appstreamcli is not installed; the metainfo is not validated"
+fi
 
 # Each icon a PNG of its own size (the width and height of its IHDR chunk).
 for size in 32 64 128 256; do
