@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-45}
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DESCORT_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DESCORT_FUZZ=ON -DESCORT_WERROR=ON \
   -DESCORT_BUILD_TESTS=OFF -DESCORT_BUILD_SDL=OFF -DESCORT_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 

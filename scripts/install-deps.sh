@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages that building, playing and testing escort
-# need. Does nothing when they are all there; uses sudo when not root.
+# need, the Debian package's own build and checks among them. Does nothing
+# when they are all there; uses sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome
   xvfb xauth xdotool imagemagick desktop-file-utils
+  debhelper dpkg-dev lintian appstream
 )
 
 missing=()
