@@ -129,6 +129,8 @@ status=$?
 # --- The game from its menu entry, under Xvfb -----------------------------------
 grep -qxF 'Exec="/usr/games/escort-launch"' "$desktop" ||
   fail "the menu entry does not start /usr/games/escort-launch: $(grep '^Exec=' "$desktop")"
+grep -qxF "escort='/usr/games/escort'" /usr/games/escort-launch ||
+  fail "escort-launch does not start /usr/games/escort: $(grep '^escort=' /usr/games/escort-launch)"
 mkdir -p "$work/snaps" "$work/home" "$work/title"
 (cd "$work/title" && printf '<snap:title>' | /usr/games/escort-headless --snap-dir "$work/snaps") \
   >/dev/null 2>&1
