@@ -1,6 +1,7 @@
 #include "records/results_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace escort {
 
@@ -58,6 +61,107 @@ float leading_number(std::string_view item) {
 
 bool ends_item(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
+// A byte order mark, as editors on Windows put before UTF-8 text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view without_byte_order_mark(std::string_view b) {
+  if (b.substr(0, kByteOrderMark.size()) == kByteOrderMark) b.remove_prefix(kByteOrderMark.size());
+  return b;
+}
+
+// How many items the reader finds in a line before it ends, up to five.
+int items_in(std::string_view line) {
+  int items = 0;
+  std::size_t p = 0;
+  const std::size_t n = line.size();
+  while (items < 5) {
+    while (p < n && is_blank(line[p])) ++p;
+    if (p == n) break;
+    while (p < n && !ends_item(line[p])) ++p;
+    ++items;
+    if (p < n && line[p] == ',') ++p;
+  }
+  return items;
+}
+
+// The length of an unfinished last line at the end of the text: one with no
+// line end and fewer than five items, what a store killed in the middle of
+// its write leaves. 0 when the last line is whole.
+std::size_t unfinished_tail(std::string_view text) {
+  const std::size_t lf = text.rfind('\n');
+  const std::string_view last = lf == std::string_view::npos ? text : text.substr(lf + 1);
+  const int items = items_in(last);
+  return items > 0 && items < 5 ? last.size() : 0;
+}
+
+// Closes the file however its user leaves.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+  // Closes now; the system's error code, or 0.
+  int close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opened without waiting (a FIFO would wait for a writer for ever); anything
+// but a regular file (a FIFO, a socket, a device, a directory) is a device
+// fault before a byte is read or stored. Then back to plain blocking use.
+void insist_on_a_regular_file(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw FatalError{57};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw FatalError{57};
+}
+
+// Another game may be storing or reading at the same time: readers share the
+// file, a writer has it to itself. A file system without locks is used as it
+// is.
+void lock(int fd, int how) {
+  while (::flock(fd, how) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return;
+    throw FatalError{57};
+  }
+}
+
+// The file's last line, from the byte after the last line end (or from the
+// start) to the end, when it can be read; nothing for a file opened only for
+// writing, or for a last line longer than any results file the reader takes.
+std::optional<std::pair<off_t, std::string>> last_line(int fd, off_t size) {
+  char buf[4096];
+  off_t start = size;
+  while (start > 0) {
+    const off_t at =
+        start > static_cast<off_t>(sizeof buf) ? start - static_cast<off_t>(sizeof buf) : 0;
+    const std::size_t want = static_cast<std::size_t>(start - at);
+    if (::pread(fd, buf, want, at) != static_cast<ssize_t>(want)) return std::nullopt;
+    const std::size_t lf = std::string_view(buf, want).rfind('\n');
+    if (lf != std::string_view::npos) {
+      start = at + static_cast<off_t>(lf) + 1;
+      break;
+    }
+    start = at;
+    if (size - start > static_cast<off_t>(kMaxResultsBytes)) return std::nullopt;
+  }
+  std::string line(static_cast<std::size_t>(size - start), '\0');
+  if (!line.empty() &&
+      ::pread(fd, line.data(), line.size(), start) != static_cast<ssize_t>(line.size()))
+    return std::nullopt;
+  return std::make_pair(start, std::move(line));
+}
+
 // Reads the next number of a record from position p. Blanks and line ends
 // before it are skipped; a comma or a line end ends it.
 float read_item(std::string_view b, std::size_t& pos) {
@@ -94,7 +198,9 @@ std::string result_line(float turns, float charges, float hedgehogs, float damag
          number_text(damage1) + "," + number_text(damage2) + "\r\n";
 }
 
-std::vector<ResultRecord> parse_results(std::string_view b) {
+std::vector<ResultRecord> parse_results(std::string_view bytes) {
+  std::string_view b = without_byte_order_mark(bytes);
+  b.remove_suffix(unfinished_tail(b));
   std::vector<ResultRecord> out;
   std::size_t p = 0;
   for (;;) {
@@ -115,35 +221,31 @@ std::vector<ResultRecord> parse_results(std::string_view b) {
 }
 
 std::vector<ResultRecord> read_results() {
-  int fd = ::open(kResultsFile, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  OpenFile file(::open(kResultsFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.fd() < 0) {
     int err = errno;
     if (err == ENOENT) throw FatalError{53};
     if (err == EACCES || err == EPERM) throw FatalError{70};
     if (err == ENOTDIR) throw FatalError{76};
     throw FatalError{57};
   }
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  insist_on_a_regular_file(file.fd());
+  lock(file.fd(), LOCK_SH);
   std::string bytes;
   char buf[65536];
   for (;;) {
-    // A device that never ends (a link to /dev/zero or /dev/full) must not
-    // eat the memory: no results file of this game comes near this size.
-    if (bytes.size() > kMaxResultsBytes) {
-      ::close(fd);
-      throw FatalError{regular ? 7 : 57};
-    }
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    // A file that grows without end must not eat the memory: no results
+    // file of this game comes near this size.
+    if (bytes.size() > kMaxResultsBytes) throw FatalError{7};
+    ssize_t n = ::read(file.fd(), buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
       throw FatalError{57};
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  file.close();
   return parse_results(bytes);
 }
 
@@ -164,25 +266,39 @@ int store_error_number(int err) {
   }
 }
 
-// The whole line goes out in one append, is synced and closed; every failure
-// is a fatal error, never a silent loss.
+// The whole line goes out in one append, is synced and closed, all under the
+// file's lock; every failure is a fatal error, never a silent loss.
 void store_result(Game& g) {
   GameState& s = g.s;
   float damage1 = 100 - s.uboat_hp(1) * 20;
   float damage2 = 100 - s.uboat_hp(2) * 20;
   std::string line = result_line(s.turn, s.charges_left, s.hedgehogs_left, damage1, damage2);
 
-  int fd = ::open(kResultsFile, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(kResultsFile, O_RDWR | kFlags, 0666);
   if (fd < 0 && (errno == EACCES || errno == EPERM))
-    fd = ::open(kResultsFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::open(kResultsFile, O_WRONLY | kFlags, 0666);
   if (fd < 0) throw FatalError{store_error_number(errno)};
+  OpenFile file(fd);
+  insist_on_a_regular_file(fd);
+  // From the look at the last line to the sync, no other game may write.
+  lock(fd, LOCK_EX);
   struct stat before {};
-  bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-  // A file whose last line has no line end (cut short or edited by hand)
-  // would glue this result onto it and spoil both: end that line first.
-  if (sized && before.st_size > 0) {
-    char last = '\n';
-    if (::pread(fd, &last, 1, before.st_size - 1) == 1 && last != '\n') line.insert(0, "\r\n");
+  if (::fstat(fd, &before) != 0) throw FatalError{57};
+  off_t size = before.st_size;
+  if (std::optional<std::pair<off_t, std::string>> last = last_line(fd, size)) {
+    std::string_view text = last->second;
+    if (last->first == 0) text = without_byte_order_mark(text);
+    if (std::size_t cut = unfinished_tail(text)) {
+      // A store killed in the middle of its line: cut that off, so the file
+      // ends with a whole line again.
+      size -= static_cast<off_t>(cut);
+      if (::ftruncate(fd, size) != 0) throw FatalError{store_error_number(errno)};
+    } else if (!text.empty() && text.back() != '\n') {
+      // A last record without its line end (edited by hand) would have this
+      // result glued onto it: end that line first.
+      line.insert(0, "\r\n");
+    }
   }
   ssize_t n;
   do {
@@ -191,23 +307,18 @@ void store_result(Game& g) {
   if (n < 0 || static_cast<std::size_t>(n) != line.size()) {
     // A short write leaves no room for the rest: the disk is full.
     int number = n < 0 ? store_error_number(errno) : 61;
-    // A line cut short would make every later start stop with error 62:
-    // take back what went out, so the file holds what it held before. Where
-    // that is not allowed either (an append-only file) the error stands.
-    if (n > 0 && sized) {
-      int untouched = ::ftruncate(fd, before.st_size);
+    // Take back what went out, so the file holds what it held before. Where
+    // that is not allowed either (an append-only file) the error stands, and
+    // the next store cuts the line off.
+    if (n > 0) {
+      int untouched = ::ftruncate(fd, size);
       static_cast<void>(untouched);
     }
-    ::close(fd);
     throw FatalError{number};
   }
-  // A file that cannot be synced (a device, a pipe) has nothing to sync.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    int number = store_error_number(errno);
-    ::close(fd);
-    throw FatalError{number};
-  }
-  if (::close(fd) != 0 && errno != EINTR) throw FatalError{store_error_number(errno)};
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    throw FatalError{store_error_number(errno)};
+  if (int err = file.close(); err != 0 && err != EINTR) throw FatalError{store_error_number(err)};
 }
 
 }  // namespace escort

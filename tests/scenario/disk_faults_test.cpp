@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,7 @@ class DiskFaults : public ::testing::Test {
       int null = open("/dev/null", O_WRONLY);
       if (chdir(dir.c_str()) != 0 || null < 0) _exit(126);
       dup2(null, STDOUT_FILENO);
+      alarm(60);  // a game that hangs fails the test, not the whole run
       execl(ESCORT_HEADLESS, ESCORT_HEADLESS, "--keys", keys.c_str(), "--snap-dir", snaps.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
@@ -192,6 +194,28 @@ TEST_P(DiskFaultsOnTmpfs, StopsWithTheErrorAndKeepsTheStoredRecords) {
 INSTANTIATE_TEST_SUITE_P(Mounts, DiskFaultsOnTmpfs, ::testing::ValuesIn(kMountCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A results file that is no file stops the start with error 57 at once: a
+// FIFO does not hang the game, /dev/null does not swallow its results.
+TEST_F(DiskFaults, ResultsFileThatIsNoFileIsError57AtOnce) {
+  struct Case {
+    const char* what;
+    std::function<bool(const fs::path&)> make;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { return mkfifo(p.c_str(), 0644) == 0; }},
+      {"a link to /dev/null",
+       [](const fs::path& p) { return symlink("/dev/null", p.c_str()) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path file = top_ / "play" / "KIROKU.DAT";
+    fs::remove(file);
+    ASSERT_TRUE(c.make(file));
+    EXPECT_EQ(play_in(top_ / "play"), 1);
+    std::string end = slurp(top_ / "snaps" / "final.txt").value_or("");
+    EXPECT_NE(end.find("(ERR=57)"), std::string::npos) << end;
+  }
+}
+
 // Root ignores permission bits, but not the immutable attribute.
 TEST_F(DiskFaults, ImmutableResultsFileIsError70) {
   const std::string stored = "37,64,7,100,40\r\n";
@@ -226,7 +250,7 @@ TEST(DamagedResultsFile, RecordCutShortStopsTheStartWithError62) {
   };
   const Case cases[] = {
       {"three numbers after the last line end", "37,64,7,100,40\r\n1,2,3\r\n"},
-      {"a last line without its fifth number", "37,64,7,100,40\r\n1,2,3,4,"},
+      {"a last line without its fifth number", "37,64,7,100,40\r\n1,2,3,4,\r\n"},
       // Line ends are skipped before a number, so the empty item takes the
       // next record's first number and the file ends one number short.
       {"an empty last item", "37,64,7,100,\r\n1,2,3,4,5\r\n"},
@@ -238,6 +262,18 @@ TEST(DamagedResultsFile, RecordCutShortStopsTheStartWithError62) {
     EXPECT_NE(s.row("final", 23).find("(ERR=62)"), std::string::npos) << s.row("final", 23);
     EXPECT_EQ(s.kiroku(), c.bytes);
   }
+}
+
+// A store killed in the middle of its line (a power cut) left its start with
+// no line end: the game still starts, does not show it, and the next store
+// cuts it off, so the file is whole again.
+TEST(DamagedResultsFile, UnfinishedLastLineIsLeftOutAndCutOff) {
+  Scenario s = run_headless("<RET><RET>3<snap:history>3" + std::string(kOneBattle).substr(10),
+                            "00:00:00", "1,2,3,4,5\r\n1,10");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.text_at("history", 2, 1, 15), " 1             ");
+  EXPECT_EQ(s.row("history", 3), "");
+  EXPECT_EQ(s.kiroku(), "1,2,3,4,5\r\n" + std::string(kStoredLine));
 }
 
 // Odd items count by their leading numeric part, in the viewer and for the

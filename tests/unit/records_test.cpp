@@ -1,4 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -6,7 +12,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -59,6 +68,23 @@ TEST(ReadingRule, ReadsRecordsAndToleratesOddItems) {
       {"item without a number", "abc,,-,.,x1\r\n", {{0, 0, 0, 0, 0}}},
       {"signs, points and exponents", "-3,+4,2.5,1E2,1.5D1\r\n", {{-3, 4, 2.5f, 100, 15}}},
       {"a record over two lines", "1,2,3\r\n4,5\r\n", {{1, 2, 3, 4, 5}}},
+      // What a store killed in the middle of its line leaves: not a record.
+      {"an unfinished last line", "1,2,3,4,5\r\n1,10", {{1, 2, 3, 4, 5}}},
+      {"an unfinished last line of four items", "1,2,3,4,5\r\n1,100,10,0,", {{1, 2, 3, 4, 5}}},
+      {"only an unfinished line", "1,1", {}},
+      {"a byte order mark",
+       "\xEF\xBB\xBF"
+       "7,64,7,100,40\r\n",
+       {{7, 64, 7, 100, 40}}},
+      {"a byte order mark before an unfinished line",
+       "\xEF\xBB\xBF"
+       "7,6",
+       {}},
+      // Only one mark is an editor's; a second is the first item's junk.
+      {"two byte order marks",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "7,1,2,3,4\r\n",
+       {{0, 1, 2, 3, 4}}},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,8 +175,10 @@ TEST(ReadingRule, ItemsReadAsTheirLeadingNumberWithStrtod) {
   }
 }
 
+// A record cut short that has its line end is damage, not a store cut short.
 TEST(ReadingRule, RecordCutShortIsError62) {
-  for (const char* bytes : {"1,2,3,4\r\n", "1,2,3,4,5\r\n6", "1,2,3,4,\r\n", "1,2,3,4,5\r\n7,8,"}) {
+  for (const char* bytes : {"1,2,3,4\r\n", "1,2,3,4,5\r\n6\r\n", "1,2,3,4,\r\n",
+                            "1,2,3,4,5\r\n7,8,\r\n", "1,2,3\r\n4,5"}) {
     SCOPED_TRACE(bytes);
     EXPECT_EQ(fatal_number([&] { parse_results(bytes); }), 62);
   }
@@ -180,6 +208,42 @@ class ResultsFile : public InTempDir {
     g.s.hedgehogs_left = hedgehogs;
     g.s.uboat_hp(1) = hp1;
     g.s.uboat_hp(2) = hp2;
+  }
+
+  static std::string records_of(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "1,2,3,4,5\r\n";
+    return s;
+  }
+
+  // Whether the process pid comes to wait for a file lock (within five
+  // seconds) before it ends.
+  static bool waits_for_a_lock(pid_t pid) {
+    const std::string waiting = " " + std::to_string(pid) + " ";
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream locks("/proc/locks");
+      for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(waiting) != std::string::npos)
+          return true;
+      int st = 0;
+      if (waitpid(pid, &st, WNOHANG) == pid) return false;
+      usleep(10000);
+    }
+    return false;
+  }
+
+  // Runs f in a child process; the number of the fatal error it stopped
+  // with, 0 when it ran to its end, -1 when it hung (an alarm ends it after
+  // five seconds) or died.
+  static int in_child(const std::function<void()>& f) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(5);
+      _exit(fatal_number(f));
+    }
+    int st = 0;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return -1;
+    return WEXITSTATUS(st);
   }
 };
 
@@ -214,10 +278,135 @@ TEST_F(ResultsFile, StoreEndsALastLineThatHasNoLineEnd) {
   }
 }
 
-TEST_F(ResultsFile, ReadingADeviceWithoutEndIsError57) {
-  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
-  std::filesystem::create_symlink("/dev/zero", kResultsFile);
-  EXPECT_EQ(fatal_number([] { read_results(); }), 57);
+// A store killed in the middle of its line left the start of it: the next
+// store cuts that off before it appends, and the file is whole again.
+TEST_F(ResultsFile, StoreCutsOffAnUnfinishedLastLine) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string old, now;
+  } cases[] = {
+      {"1,2,3,4,5\r\n1,10", "1,2,3,4,5\r\n1,100,10,0,0\r\n"},
+      {"1,2,3,4,5\r\n1,100,10,0,", "1,2,3,4,5\r\n1,100,10,0,0\r\n"},
+      {"1,2,3,4,5\r\n1", "1,2,3,4,5\r\n1,100,10,0,0\r\n"},
+      {"1,1", "1,100,10,0,0\r\n"},
+      {bom + "1,10", bom + "1,100,10,0,0\r\n"},
+      {bom + "1,2,3,4,5\r\n1,10", bom + "1,2,3,4,5\r\n1,100,10,0,0\r\n"},
+      // Blanks after the last line end are no line of their own.
+      {"1,2,3,4,5\r\n  ", "1,2,3,4,5\r\n  \r\n1,100,10,0,0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old);
+    write_file(kResultsFile, c.old);
+    battle(1, 100, 10, 5, 5);
+    store_result(g);
+    EXPECT_EQ(read_file(kResultsFile), c.now);
+  }
+  // Also where the line begins more than a read's length before the end.
+  std::string many = records_of(1000);
+  write_file(kResultsFile, many + "7," + std::string(5000, '0'));
+  battle(1, 100, 10, 5, 5);
+  store_result(g);
+  EXPECT_EQ(read_file(kResultsFile), many + "1,100,10,0,0\r\n");
+}
+
+// Anything but a regular file is a device fault before a byte is read or
+// stored: a FIFO must not hang the game, /dev/null must not swallow results.
+// Each call runs in a child that an alarm ends, so a hang fails the test.
+TEST_F(ResultsFile, ResultsFileThatIsNotARegularFileIsError57) {
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+  } cases[] = {
+      {"a directory", [] { return std::filesystem::create_directory(kResultsFile); }},
+      {"a FIFO", [] { return mkfifo(kResultsFile, 0644) == 0; }},
+      {"a socket",
+       [] {
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::strcpy(addr.sun_path, kResultsFile);
+         bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+         if (fd >= 0) close(fd);
+         return ok;
+       }},
+      {"a link to /dev/null", [] { return symlink("/dev/null", kResultsFile) == 0; }},
+      {"a link to /dev/zero", [] { return symlink("/dev/zero", kResultsFile) == 0; }},
+      {"a link to /dev/full", [] { return symlink("/dev/full", kResultsFile) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(kResultsFile);
+    ASSERT_TRUE(c.make());
+    EXPECT_EQ(in_child([] { read_results(); }), 57);
+    EXPECT_EQ(in_child([&] {
+                battle(1, 100, 10, 5, 5);
+                store_result(g);
+              }),
+              57);
+  }
+  // A FIFO with a reader at the other end takes nothing either.
+  std::filesystem::remove_all(kResultsFile);
+  ASSERT_EQ(mkfifo(kResultsFile, 0644), 0);
+  int reader = open(kResultsFile, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(in_child([&] {
+              battle(1, 100, 10, 5, 5);
+              store_result(g);
+            }),
+            57);
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0);
+  close(reader);
+}
+
+// Another game in the middle of its store holds the file's lock and has
+// written the start of its line: a game that reads or stores meanwhile waits
+// for the lock, and then finds that line whole.
+TEST_F(ResultsFile, ReadersAndWritersWaitForAStoreInProgress) {
+  if (access("/proc/locks", R_OK) != 0) GTEST_SKIP() << "no /proc/locks to see a waiting lock";
+  struct Case {
+    const char* what;
+    std::function<int()> game;  // its exit status
+    std::string after;
+    int status;
+  } cases[] = {
+      {"a reader", [] { return static_cast<int>(read_results().size()); },
+       "1,2,3,4,5\r\n7,100,10,0,0\r\n", 2},
+      {"a writer",
+       [&] {
+         battle(1, 100, 10, 5, 5);
+         store_result(g);
+         return 0;
+       },
+       "1,2,3,4,5\r\n7,100,10,0,0\r\n1,100,10,0,0\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(kResultsFile, "1,2,3,4,5\r\n");
+    int other = open(kResultsFile, O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    ASSERT_EQ(write(other, "7,10", 4), 4);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(other);  // the lock belongs to the other game alone
+      alarm(10);
+      try {
+        _exit(c.game());
+      } catch (const FatalError& e) {
+        _exit(100 + e.number);
+      }
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waits_for_a_lock(pid)) << "it did not wait for the lock";
+    ASSERT_EQ(write(other, "0,10,0,0\r\n", 10), 10);
+    close(other);  // and with it the lock
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), c.status);
+    EXPECT_EQ(read_file(kResultsFile), c.after);
+  }
 }
 
 TEST_F(ResultsFile, MissingFileIsError53) {
@@ -232,26 +421,12 @@ TEST_F(ResultsFile, StoreIntoAVanishedDirectoryIsError76) {
   EXPECT_EQ(fatal_number([&] { store_result(g); }), 76);
 }
 
-TEST_F(ResultsFile, StoreOnAFullDiskIsError61) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::filesystem::create_symlink("/dev/full", kResultsFile);
-  battle(1, 100, 10, 5, 5);
-  EXPECT_EQ(fatal_number([&] { store_result(g); }), 61);
-}
-
 TEST_F(ResultsFile, StoreIntoAReadOnlyFileIsError70) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
   write_file(kResultsFile, "");
   std::filesystem::permissions(kResultsFile, std::filesystem::perms::owner_read);
   battle(1, 100, 10, 5, 5);
   EXPECT_EQ(fatal_number([&] { store_result(g); }), 70);
-}
-
-TEST_F(ResultsFile, ResultsFileThatIsADirectoryIsADeviceFault) {
-  std::filesystem::create_directory(kResultsFile);
-  EXPECT_EQ(fatal_number([] { read_results(); }), 57);
-  battle(1, 100, 10, 5, 5);
-  EXPECT_EQ(fatal_number([&] { store_result(g); }), 57);
 }
 
 }  // namespace
