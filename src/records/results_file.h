@@ -24,18 +24,20 @@ struct ResultRecord {
   float damage2 = 0;
 };
 
-// Appends the result of the battle that just ended, as one line.
+// Appends the result of the battle that just ended, as one line, under an
+// exclusive lock; first cuts off an unfinished last line.
 void store_result(Game& g);
 
 // The line store_result writes for these five values, CR LF included.
 std::string result_line(float turns, float charges, float hedgehogs, float damage1, float damage2);
 
-// Reads every record of KIROKU.DAT by the reading rule. Errors: 53 no file,
-// 70 not allowed to read it, 57 a read fault or a device without end, 62 a
-// record cut short, 7 a file too large to hold.
+// Reads every record of KIROKU.DAT by the reading rule, under a shared lock.
+// Errors: 53 no file, 70 not allowed to read it, 57 a read fault or not a
+// regular file, 62 a record cut short, 7 a file too large to hold.
 std::vector<ResultRecord> read_results();
 
-// The reading rule on the bytes of a results file (error 62 or 6).
+// The reading rule on the bytes of a results file (error 62 or 6): one
+// leading byte order mark and an unfinished last line are left out.
 std::vector<ResultRecord> parse_results(std::string_view bytes);
 
 // The fatal error for a failed append, from the system's error code.
