@@ -47,13 +47,14 @@ RUN_TIMEOUT = 300
 
 def typed_line(keys):
     """What line input holds after these keys: Backspace takes one back,
-    cursor keys do nothing, at most 255 characters."""
+    cursor keys do nothing. (The line also stops before column 80; the
+    lines typed here are short enough never to reach it.)"""
     typed = []
     for k in keys:
         if k == "BS":
             if typed:
                 typed.pop()
-        elif len(k) == 1 and " " <= k <= "~" and len(typed) < 255:
+        elif len(k) == 1 and " " <= k <= "~":
             typed.append(k)
     return "".join(typed)
 
@@ -397,7 +398,12 @@ def results_file(rng):
         whole = "".join(game_line(rng) for _ in range(rng.randint(0, 5)))
         items = rng.randint(1, 4)
         cut = ",".join(str(rng.randint(0, 99)) for _ in range(items))
-        return "cut short", whole + cut + rng.choice(["", "\r\n", ",", "\r\n\r\n"]), 62
+        end = rng.choice(["", "\r\n", ",", "\r\n\r\n"])
+        if end in ("", ","):
+            # What a store killed in the middle of its line leaves: not read,
+            # and the first result stored cuts it off.
+            return "unfinished", whole + cut + end, None
+        return "cut short", whole + cut + end, 62
     if r < 0.94:
         return "missing", None, 53
     return "overflow", game_line(rng) + "1e39,1,1,1,1\r\n", 6
@@ -509,6 +515,8 @@ def run_one(headless, seed, keep=None):
         battles = len(accepted) + (1 if status == 3 and at_question(final) else 0)
         counts["battles"] = battles
 
+        if run["kind"] == "unfinished" and after != before:
+            before = before[:before.rfind(b"\n") + 1]
         if after is None or not after.startswith(before):
             return fail("KIROKU.DAT lost earlier bytes")
         added = after[len(before):].decode("ascii", "replace")
