@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "screen/errors.h"
 #include "screen/host.h"
+#include "screen/screen.h"
 
 namespace escort::fuzz {
 
@@ -23,7 +25,11 @@ class BytesHost : public Host {
   void present(const Screen&) override {}
   // Bytes 1-4 are the cursor keys, CR and LF Return, BS and DEL Backspace;
   // every other byte is typed as it is, also where no keyboard types it.
-  std::optional<Key> take_key(const Screen&, int) override {
+  // While line input waits, its caret is on the grid.
+  std::optional<Key> take_key(const Screen& screen, int) override {
+    if (screen.caret_row() != 0 && (screen.caret_row() < 1 || screen.caret_row() > kTextRows ||
+                                    screen.caret_col() < 1 || screen.caret_col() > kTextCols))
+      std::abort();
     if (next_ == size_) throw ProgramExit{3};
     auto b = data_[next_++];
     switch (b) {

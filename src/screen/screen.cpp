@@ -48,6 +48,7 @@ void Screen::clear_screen() {
 }
 
 void Screen::blank_text() {
+  forget_echoes();
   for (int i = 0; i < kTextRows * kTextCols; ++i) store_cell(i, Cell{});
 }
 

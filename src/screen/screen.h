@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -117,6 +118,11 @@ class Screen {
   // then ends leaves no blank row behind.
   int cursor_col() const { return cursor_col_; }
   int text_color() const { return text_color_; }
+  // While line input waits for a key: where the next typed character goes
+  // (row 1-25, column 1-80), for the hosts to show a caret there. Row 0
+  // otherwise.
+  int caret_row() const { return caret_row_; }
+  int caret_col() const { return caret_col_; }
   bool view_set() const { return view_set_; }
   int last_x() const { return last_x_; }
   int last_y() const { return last_y_; }
@@ -149,6 +155,14 @@ class Screen {
   struct FillSegment {
     std::int16_t y, xl, xr, dy;
   };
+  // What line input put over the cells of a row (its typed line, or a
+  // refusal written over it), and what those cells held before, so that
+  // the question asked again in its place starts on a clean line.
+  struct Echo {
+    int ask_row = 0, ask_col = 0;  // where its question began; 0: none
+    int first = 0, last = -1;      // the cells it covers, 0-based columns
+    std::array<Cell, kTextCols> under{}, shown{};
+  };
 
   // Text layer.
   void put_single(int row, int col, std::uint8_t byte);
@@ -161,6 +175,12 @@ class Screen {
   void blank_text();
   void mark_row(int row);
   Bytes read_line(std::string_view prompt, bool question_mark);
+  void ask(std::string_view prompt, bool question_mark,
+           const std::function<bool(const Bytes&)>& accept);
+  void cover(Echo& echo, int col);
+  void uncover(Echo& echo, int from_col);
+  void forget_echoes();
+  void show_caret(int row, int col);
   void write_number_field(Bytes& out, int width, double value) const;
 
   // Pixel plane.
@@ -181,6 +201,9 @@ class Screen {
   std::array<std::uint8_t, kPlaneWidth * kPlaneHeight> plane_{};
   int cursor_row_ = 1, cursor_col_ = 1;
   int text_color_ = 7;
+  int caret_row_ = 0, caret_col_ = 0;
+  // By the row they are on.
+  std::array<Echo, kTextRows> echoes_{};
   // Viewport, corners included, and whether set_view has ever run.
   int vx1_ = 0, vy1_ = 0, vx2_ = kPlaneWidth - 1, vy2_ = kPlaneHeight - 1;
   bool view_set_ = false;

@@ -1,5 +1,6 @@
 // Keys, line input, pauses, bell, clock, random numbers and the ending of the
 // program.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,6 @@ namespace escort {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 255;
 constexpr int kLineWaitMs = 50;
 constexpr int kPollWaitMs = 5;
 // One pause count lasts this long: pause(2000) at the default factor 50 is
@@ -154,13 +154,88 @@ Bytes Screen::inkey() {
   return key_text(*k);
 }
 
-// Writes the prompt (and "? "), echoes the typed line until Return and ends
-// with a new line. Backspace takes back the last character.
+void Screen::show_caret(int row, int col) {
+  if (col > kTextCols) col = kTextCols;
+  if (row == caret_row_ && col == caret_col_) return;
+  caret_row_ = row;
+  caret_col_ = row == 0 ? 0 : col;
+  ++revision_;
+}
+
+void Screen::forget_echoes() {
+  for (Echo& e : echoes_) e.ask_row = 0;
+}
+
+// The echo now covers the cell at col (1-based) with what the cell shows.
+void Screen::cover(Echo& echo, int col) {
+  const int c = col - 1;
+  echo.shown[c] = text_[(&echo - echoes_.data()) * kTextCols + c];
+  if (echo.first > echo.last) echo.first = echo.last = c;
+  echo.first = std::min(echo.first, c);
+  echo.last = std::max(echo.last, c);
+}
+
+// Puts back what the echo covers from column from_col on, where the cells
+// still show what line input put there; the halves of a double-byte
+// character it split are whole again when both are back.
+void Screen::uncover(Echo& echo, int from_col) {
+  if (echo.first > echo.last) return;
+  const int row = static_cast<int>(&echo - echoes_.data());
+  Cell* line = &text_[row * kTextCols];
+  auto same = [](const Cell& a, const Cell& b) {
+    return a.byte == b.byte && a.attr == b.attr && a.kind == b.kind;
+  };
+  const int first = std::max(echo.first, from_col - 1), last = echo.last;
+  for (int c = first; c <= last; ++c)
+    if (same(line[c], echo.shown[c])) store_cell(row * kTextCols + c, echo.under[c]);
+  for (int c = std::max(first - 1, 0); c <= std::min(last + 1, kTextCols - 1); ++c) {
+    const Cell& was = echo.under[c];
+    Cell now = line[c];
+    const int partner = was.kind == CellKind::Lead ? c + 1 : c - 1;
+    if (now.kind == CellKind::Orphan && now.byte == was.byte && now.attr == was.attr &&
+        (was.kind == CellKind::Lead || was.kind == CellKind::Trail) && partner >= 0 &&
+        partner < kTextCols && same(line[partner], echo.under[partner])) {
+      store_cell(row * kTextCols + c, was);
+    }
+  }
+  for (int c = first; c <= last; ++c) {
+    Cell now = line[c];
+    const bool lone_lead =
+        now.kind == CellKind::Lead && (c + 1 == kTextCols || line[c + 1].kind != CellKind::Trail);
+    const bool lone_trail =
+        now.kind == CellKind::Trail && (c == 0 || line[c - 1].kind != CellKind::Lead);
+    if (lone_lead || lone_trail) {
+      now.kind = CellKind::Orphan;
+      store_cell(row * kTextCols + c, now);
+    }
+  }
+  echo.last = std::min(echo.last, from_col - 2);
+}
+
+// Writes the prompt (and "? ") and echoes the typed line after it until
+// Return. The line stays on the row it began on: it stops before the
+// cursor would pass column 80, and every key beyond only beeps. Backspace
+// takes back the last character. A question asked again where the same
+// line input began before first has the old answer wiped.
 Bytes Screen::read_line(std::string_view prompt, bool question_mark) {
+  const int ask_row = cursor_row_, ask_col = cursor_col_;
+  for (Echo& e : echoes_)
+    if (e.ask_row == ask_row && e.ask_col == ask_col) {
+      uncover(e, 1);
+      e.ask_row = 0;
+    }
   write_text(prompt);
   if (question_mark) write_text("? ");
+  const int row = cursor_row_;
+  Echo& echo = echoes_[row - 1];
+  echo.ask_row = ask_row;
+  echo.ask_col = ask_col;
+  echo.first = 0;
+  echo.last = -1;
+  std::copy_n(text_.begin() + (row - 1) * kTextCols, kTextCols, echo.under.begin());
   Bytes typed;
   for (;;) {
+    show_caret(row, cursor_col_);
     host_.present(*this);
     std::optional<Key> k = host_.take_key(*this, kLineWaitMs);
     if (!k) continue;
@@ -168,49 +243,91 @@ Bytes Screen::read_line(std::string_view prompt, bool question_mark) {
     if (k->code == KeyCode::Backspace) {
       if (typed.empty()) continue;
       typed.pop_back();
-      // Echoed characters are single bytes laid out one after the other, so
-      // the last one sits in the cell just before the cursor.
-      if (cursor_col_ > 1) {
-        cursor_col_ -= 1;
-      } else if (cursor_row_ > 1) {
-        cursor_row_ -= 1;
-        cursor_col_ = kTextCols;
-      }
-      put_single(cursor_row_, cursor_col_, ' ');
+      cursor_col_ -= 1;
+      uncover(echo, cursor_col_);
       continue;
     }
     if (k->code != KeyCode::Char) continue;
     auto c = static_cast<unsigned char>(k->ch);
-    if (c < 0x20 || c > 0x7E || typed.size() >= kMaxLine) continue;
+    if (c < 0x20 || c > 0x7E) continue;
+    if (cursor_col_ >= kTextCols) {
+      beep();
+      continue;
+    }
     typed += k->ch;
-    write_text(std::string_view(&k->ch, 1));
+    put_single(row, cursor_col_, c);
+    cover(echo, cursor_col_);
+    ++cursor_col_;
   }
-  new_line();
+  show_caret(0, 0);
   return typed;
 }
 
-Bytes Screen::input_text(std::string_view prompt) {
+// Asks until accept takes the typed line, then goes to a new line. The first
+// refusal goes on the row below the typed line and the question is asked
+// again on the row below that; every later refusal asks again in that same
+// place. Where that would scroll the text, the refusal goes on row 25 and
+// the question is asked again where it was first asked. Nothing here ever
+// scrolls: after a line typed on row 25 the cursor stays on that row.
+void Screen::ask(std::string_view prompt, bool question_mark,
+                 const std::function<bool(const Bytes&)>& accept) {
+  const int ask_row = cursor_row_, ask_col = cursor_col_;
+  int again_row = 0, again_col = 0;
   for (;;) {
-    std::optional<Bytes> answer = parse_text(read_line(prompt, true));
-    if (answer) return *answer;
-    print_line("再入力してください"_sj);
+    const bool taken = accept(read_line(prompt, question_mark));
+    const int typed_row = cursor_row_;
+    if (taken) {
+      if (typed_row < kTextRows) new_line();
+      cursor_col_ = 1;
+      return;
+    }
+    if (again_row == 0) {
+      const Bytes refusal = "再入力してください"_sj;
+      if (typed_row + 2 <= kTextRows) {
+        new_line();
+        print_line(refusal);
+        again_row = cursor_row_;
+        again_col = cursor_col_;
+      } else {
+        cursor_row_ = kTextRows;
+        cursor_col_ = 1;
+        write_text(refusal);
+        // Written over the typed line itself, it goes with that line.
+        if (typed_row == kTextRows) {
+          Echo& echo = echoes_[kTextRows - 1];
+          for (int c = 1; c < cursor_col_ && c <= kTextCols; ++c) cover(echo, c);
+        }
+        again_row = ask_row;
+        again_col = ask_col;
+      }
+    }
+    cursor_row_ = again_row;
+    cursor_col_ = again_col;
   }
 }
 
+Bytes Screen::input_text(std::string_view prompt) {
+  std::optional<Bytes> answer;
+  ask(prompt, true, [&](const Bytes& line) {
+    answer = parse_text(line);
+    return answer.has_value();
+  });
+  return *answer;
+}
+
 double Screen::input_number(std::string_view prompt, NumberKind kind, bool question_mark) {
-  for (;;) {
-    std::optional<double> v = parse_number(read_line(prompt, question_mark));
-    if (v) {
-      if (kind == NumberKind::Int32) {
-        double r = round_half_even(*v);
-        if (r >= -2147483648.0 && r <= 2147483647.0) return r;
-      } else {
-        auto f = static_cast<float>(*v);
-        if (std::isfinite(*v) && std::isfinite(f)) return f;
-      }
+  double value = 0;
+  ask(prompt, question_mark, [&](const Bytes& line) {
+    std::optional<double> v = parse_number(line);
+    if (!v) return false;
+    if (kind == NumberKind::Int32) {
+      value = round_half_even(*v);
+      return value >= -2147483648.0 && value <= 2147483647.0;
     }
-    print_line("再入力してください"_sj);
-  }
+    value = static_cast<float>(*v);
+    return std::isfinite(*v) && std::isfinite(value);
+  });
+  return value;
 }
 
 void Screen::beep() {

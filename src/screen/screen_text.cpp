@@ -153,6 +153,7 @@ void Screen::new_line() {
 
 // Rows 1 to 25 move up one row; the pixel plane stays.
 void Screen::scroll_up() {
+  forget_echoes();
   std::copy(text_.begin() + kTextCols, text_.end(), text_.begin());
   std::fill(text_.end() - kTextCols, text_.end(), Cell{});
   mark_row(0);

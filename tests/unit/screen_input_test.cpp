@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fake_host.h"
 #include "fatal_number.h"
@@ -161,15 +163,42 @@ TEST_F(ScreenInput, InputNumberWithoutQuestionMarkEchoesAtTheCursor) {
   EXPECT_EQ(s.cursor_row(), 23);
 }
 
-TEST_F(ScreenInput, LineInputTakesPrintableCharactersUpTo255) {
-  s.locate(1, 1);
-  host.type(std::string(300, '1') + "\r");
-  Bytes line = s.input_text("");
-  EXPECT_EQ(line.size(), 255u);
-  // "? " and 255 digits fill three full rows and 17 columns of a fourth.
-  EXPECT_EQ(text_at(s, 4), std::string(17, '1'));
-  EXPECT_EQ(s.cursor_row(), 5);
-
+// However long the line typed, it stays on its row: the last character goes
+// in column 79, and every key beyond only beeps.
+TEST_F(ScreenInput, TypedLineStopsBeforeColumn80) {
+  struct Case {
+    const char* what;
+    int row, col;
+    bool question_mark;
+    std::size_t room;  // characters the line takes
+  } cases[] = {
+      {"a prompt in column 1", 1, 1, true, 77},
+      {"the charge depth field", 22, 62, false, 18},
+      {"a question on the last row", 25, 23, true, 55},
+      {"a prompt that ends in column 80", 10, 78, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.clear_text();
+    s.locate(c.row, c.col);
+    host.bells = 0;
+    host.type(std::string(120, '1') + "\b" + "2" + std::string(80, '3') + "\r");
+    std::string want(c.room, '1');
+    if (c.room > 0) want.back() = '2';
+    if (c.question_mark) {
+      EXPECT_EQ(s.input_text(""), want);
+      EXPECT_EQ(text_at(s, c.row, c.col), c.room > 0 ? "? " + want : "?");
+    } else {
+      s.input_number("", NumberKind::Single, false);
+      EXPECT_EQ(text_at(s, c.row, c.col), want);
+    }
+    EXPECT_EQ(host.bells, static_cast<int>(200 - c.room + (c.room > 0 ? 0 : 1)));
+    for (int r = 1; r <= kTextRows; ++r) {
+      if (r == c.row) continue;
+      EXPECT_EQ(text_at(s, r), "") << "row " << r;
+    }
+    EXPECT_EQ(s.cell(c.row, 80).byte, ' ');
+  }
   s.clear_text();
   host.press(KeyCode::Up);
   host.press(KeyCode::Left);
@@ -177,12 +206,94 @@ TEST_F(ScreenInput, LineInputTakesPrintableCharactersUpTo255) {
   EXPECT_EQ(s.input_text(""), "x");  // cursor keys are not part of a line
 }
 
-TEST_F(ScreenInput, BackspaceTakesBackAcrossARowEnd) {
-  s.locate(1, 77);
-  host.type("abcd\b\b\r");  // "? " fills 77-78, a-b 79-80, c-d on row 2
-  EXPECT_EQ(s.input_text(""), "ab");
-  EXPECT_EQ(text_at(s, 1, 77), "? ab");
-  EXPECT_EQ(text_at(s, 2), "");
+// Backspace puts back what the typed character covered, a double-byte
+// character split by the line included.
+TEST_F(ScreenInput, BackspacePutsBackWhatWasUnderTheLine) {
+  s.locate(3, 11);
+  s.print_line("XYZW漢"_sj);  // X in column 11, 漢 in 15 and 16
+  s.locate(3, 1);
+  host.type("1234567890123\b\b\b\b\b\r");  // "? " fills 1-2, the digits 3-15
+  EXPECT_EQ(s.input_text(""), "12345678");
+  EXPECT_EQ(text_at(s, 3), "? 12345678XYZW漢");
+  EXPECT_EQ(s.cell(3, 15).kind, CellKind::Lead);
+  EXPECT_EQ(s.cell(3, 16).kind, CellKind::Trail);
+}
+
+// A question asked again where it was asked before shows none of the old
+// answer: "maybe" and then "y" must not read "yaybe".
+TEST_F(ScreenInput, QuestionAskedAgainInItsPlaceShowsNoOldAnswer) {
+  s.locate(4, 1);
+  host.type("maybe\r");
+  EXPECT_EQ(s.input_text("Q"_sj), "maybe");
+  s.locate(4, 1);
+  host.type("y\r");
+  EXPECT_EQ(s.input_text("Q"_sj), "y");
+  EXPECT_EQ(text_at(s, 4), "Q? y");
+
+  // Refused there, answered where it was asked again, then asked in its
+  // first place once more.
+  s.clear_text();
+  s.locate(4, 1);
+  host.type("a,b\rmaybe\r");
+  EXPECT_EQ(s.input_text("Q"_sj), "maybe");
+  s.locate(4, 1);
+  host.type("n\r");
+  EXPECT_EQ(s.input_text("Q"_sj), "n");
+  EXPECT_EQ(text_at(s, 4), "Q? n");
+
+  // The depth field: four blanks in reverse video wipe only four columns;
+  // the fifth goes back to what it was before the first answer.
+  s.clear_text();
+  s.set_text_color(15);
+  s.locate(22, 62);
+  s.print_line("    ");
+  s.locate(22, 62);
+  host.type("-1000\r");
+  EXPECT_EQ(s.input_number("", NumberKind::Single, false), -1000.0);
+  s.locate(22, 62);
+  s.print_line("    ");
+  s.locate(22, 62);
+  host.type("5\r");
+  EXPECT_EQ(s.input_number("", NumberKind::Single, false), 5.0);
+  EXPECT_EQ(text_at(s, 22, 62), "5");
+  EXPECT_EQ(s.cell(22, 65).attr, 15);
+  EXPECT_EQ(s.cell(22, 66).attr, 7);
+}
+
+// However many wrong answers are typed, the text never scrolls: the first
+// refusal goes where it always went, every later one asks again in that
+// place with the old line wiped. Where even the first would scroll, the
+// refusal goes on row 25 and the question is asked again in its place.
+TEST_F(ScreenInput, RefusalsNeverScroll) {
+  struct Case {
+    const char* what;
+    int row, col;
+    std::vector<std::pair<int, std::string>> rows;  // rows 2-25 not listed are blank
+    int cursor_row;
+  } cases[] = {
+      {"on row 21", 21, 17, {{21, "Q? 1,11,1"}, {22, "再入力してください"}, {23, "Q? 7"}}, 24},
+      {"on row 23", 23, 17, {{23, "Q? 1,11,1"}, {24, "再入力してください"}, {25, "Q? 7"}}, 25},
+      {"on row 24", 24, 23, {{24, "Q? 7"}, {25, "再入力してください"}}, 25},
+      {"on row 25", 25, 23, {{25, "Q? 7"}}, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.clear_text();
+    s.locate(1, 1);
+    s.print_line("top");
+    s.locate(c.row, c.col);
+    host.type("1,11,1\r2,2\r3,333333,3\r7\r");
+    EXPECT_EQ(s.input_text("Q"_sj), "7");
+    EXPECT_EQ(text_at(s, 1), "top");
+    for (int r = 2; r <= kTextRows; ++r) {
+      std::string want;
+      for (const auto& [row, text] : c.rows)
+        if (row == r) want = std::string(r == c.row ? c.col - 1 : 0, ' ') + text;
+      EXPECT_EQ(text_at(s, r), want) << "row " << r;
+    }
+    EXPECT_EQ(s.cursor_row(), c.cursor_row);
+    EXPECT_EQ(s.cursor_col(), 1);
+  }
 }
 
 TEST_F(ScreenInput, PauseWaitsTenMicrosecondsPerCount) {
