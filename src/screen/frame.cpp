@@ -120,6 +120,13 @@ __attribute__((target("avx2"))) void to_argb_avx2(const std::uint8_t* colours, A
 }
 #endif
 
+// The caret's pixel over a pixel of the picture: black or white, whichever
+// stands out from it, so it shows on any background, reverse video included.
+Argb caret_over(Argb p) {
+  const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return 2 * r + 5 * g + b >= 8 * 128 ? 0xFF000000 : 0xFFFFFFFF;
+}
+
 using RowConverter = void (*)(const std::uint8_t*, Argb*);
 RowConverter row_converter() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -141,8 +148,9 @@ const std::uint16_t* full_glyph(std::uint8_t lead, std::uint8_t trail) {
 }
 
 ScreenImage ScreenImage::of(const Screen& screen) {
-  return {&screen.cell(1, 1), screen.plane(), screen.dirty_text_rows(), screen.dirty_plane_y0(),
-          screen.dirty_plane_y1()};
+  return {&screen.cell(1, 1),      screen.plane(),          screen.dirty_text_rows(),
+          screen.dirty_plane_y0(), screen.dirty_plane_y1(), screen.caret_row(),
+          screen.caret_col()};
 }
 
 FrameComposer::FrameComposer()
@@ -166,13 +174,19 @@ const Argb* FrameComposer::compose_full(const Screen& screen) {
 // wiped, a line drawn and erased): only rows unlike the shown ones are done.
 const Argb* FrameComposer::compose(const ScreenImage& image) {
   if (!valid_) return compose_full(image);
+  // The bands the caret leaves and enters are composed again whole.
+  std::uint32_t caret_rows = 0;
+  if (image.caret_row != caret_row_shown_ || image.caret_col != caret_col_shown_) {
+    if (caret_row_shown_ > 0) caret_rows |= 1u << (caret_row_shown_ - 1);
+    if (image.caret_row > 0) caret_rows |= 1u << (image.caret_row - 1);
+  }
   const int y0 = image.dirty_y0 < 0 ? 0 : image.dirty_y0;
   const int y1 = image.dirty_y1 > kPlaneHeight ? kPlaneHeight : image.dirty_y1;
   for (int r = 0; r < kTextRows; ++r) {
     const std::size_t cells = static_cast<std::size_t>(r) * kTextCols;
-    if ((image.dirty_text_rows & (1u << r)) &&
-        std::memcmp(image.text + cells, text_shown_.data() + cells, kTextCols * sizeof(Cell)) !=
-            0) {
+    if ((caret_rows & (1u << r)) || ((image.dirty_text_rows & (1u << r)) &&
+                                     std::memcmp(image.text + cells, text_shown_.data() + cells,
+                                                 kTextCols * sizeof(Cell)) != 0)) {
       compose_band(image, r, (1u << kCellHeight) - 1);
       continue;
     }
@@ -185,11 +199,15 @@ const Argb* FrameComposer::compose(const ScreenImage& image) {
     }
     if (lines) compose_band(image, r, lines);
   }
+  caret_row_shown_ = image.caret_row;
+  caret_col_shown_ = image.caret_col;
   return frame_.data();
 }
 
 const Argb* FrameComposer::compose_full(const ScreenImage& image) {
   for (int r = 0; r < kTextRows; ++r) compose_band(image, r, (1u << kCellHeight) - 1);
+  caret_row_shown_ = image.caret_row;
+  caret_col_shown_ = image.caret_col;
   valid_ = true;
   return frame_.data();
 }
@@ -277,6 +295,15 @@ void FrameComposer::compose_band(const ScreenImage& image, int text_row, std::ui
       store8(colours.data() + m.col * kCellWidth, (under & ~mask) | (m.colour & mask));
     }
     to_argb(colours.data(), out);
+  }
+  if (text_row + 1 == image.caret_row && image.caret_col >= 1 && image.caret_col <= kTextCols) {
+    for (int l = kCellHeight - kCaretHeight; l < kCellHeight; ++l) {
+      if (!(lines & (1u << l))) continue;
+      Argb* out = frame_.data() +
+                  static_cast<std::size_t>(text_row * kCellHeight + l) * kPlaneWidth +
+                  (image.caret_col - 1) * kCellWidth;
+      for (int x = 0; x < kCellWidth; ++x) out[x] = caret_over(out[x]);
+    }
   }
 }
 

@@ -38,6 +38,9 @@ const std::uint8_t* half_glyph(std::uint8_t byte);
 // or nullptr when there is none.
 const std::uint16_t* full_glyph(std::uint8_t lead, std::uint8_t trail);
 
+// The caret of line input: a bar over the bottom pixel rows of its cell.
+inline constexpr int kCaretHeight = 2;
+
 // What the composer reads: the text cells row by row, the pixel plane, and
 // what changed since the last composition.
 struct ScreenImage {
@@ -45,6 +48,7 @@ struct ScreenImage {
   const std::uint8_t* plane = nullptr;  // kPlaneWidth * kPlaneHeight pixels
   std::uint32_t dirty_text_rows = 0;    // bit r-1: text row r
   int dirty_y0 = 0, dirty_y1 = 0;       // pixel rows [y0, y1)
+  int caret_row = 0, caret_col = 0;     // where line input waits; row 0: nowhere
 
   static ScreenImage of(const Screen& screen);
 };
@@ -84,6 +88,7 @@ class FrameComposer {
   // The text and the plane as the frame shows them.
   std::vector<Cell> text_shown_;
   std::vector<std::uint8_t> plane_shown_;
+  int caret_row_shown_ = 0, caret_col_shown_ = 0;
   bool valid_ = false;
   bool blink_visible_ = true;
 };

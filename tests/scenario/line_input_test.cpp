@@ -3,14 +3,33 @@
 // time. The screen around the question must come out as it would have.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/png_writer.h"
 #include "scenario.h"
 
 namespace escort::testing {
 namespace {
 
 const std::string kPrompt = "PUSH RETURN KEY?";
+
+// The colour of one pixel of a snapshot's picture as 0xRRGGBB (-1: none).
+long pixel(const Scenario& s, const std::string& snap, int x, int y) {
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!read_png_rgb(s.png_path(snap).string(), rgb, w, h)) return -1;
+  const std::uint8_t* p = &rgb[(y * w + x) * 3];
+  return (long{p[0]} << 16) | (long{p[1]} << 8) | p[2];
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(LineInput, LongLineAtTheTitleStaysOnItsRow) {
   Scenario s = run_headless(std::string(300, '7') + "<snap:long><RET><snap:page1>");
@@ -65,6 +84,14 @@ TEST(LineInput, LongDepthLeavesTheBattleScreenWhole) {
   EXPECT_EQ(s.attr_at("again", 22, 66), plain.attr_at("next", 22, 66));
   EXPECT_EQ(s.text("next"), plain.text("next"));
   EXPECT_EQ(s.attr("next"), plain.attr("next"));
+  EXPECT_EQ(file_bytes(s.png_path("next")), file_bytes(plain.png_path("next")));
+  // Asked again, the caret waits in the white field: a black bar over the
+  // cell's two bottom pixel rows (x 488-495, y 350-351 of cell 22, 62).
+  for (int x = 488; x < 496; ++x) {
+    EXPECT_EQ(pixel(s, "again", x, 349), 0xFFFFFF) << x;
+    EXPECT_EQ(pixel(s, "again", x, 350), 0x000000) << x;
+    EXPECT_EQ(pixel(s, "again", x, 351), 0x000000) << x;
+  }
   EXPECT_EQ(s.beeps, plain.beeps + 102);
 }
 

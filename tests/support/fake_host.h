@@ -5,6 +5,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screen/host.h"
 #include "screen/screen.h"
@@ -30,8 +32,9 @@ class FakeHost : public Host {
   bool keys_left() const { return !keys_.empty(); }
 
   void present(const Screen&) override { ++presents; }
-  std::optional<Key> take_key(const Screen&, int) override {
+  std::optional<Key> take_key(const Screen& screen, int) override {
     ++asks;
+    carets.emplace_back(screen.caret_row(), screen.caret_col());
     if (keys_.empty()) {
       // A test that runs out of keys would wait for ever: end it instead.
       if (++empty_asks > 1000) throw ProgramExit{3};
@@ -47,6 +50,8 @@ class FakeHost : public Host {
   LocalTime local_time() override { return time; }
 
   LocalTime time{};
+  // Where the screen showed line input's caret at each ask for a key.
+  std::vector<std::pair<int, int>> carets;
   int presents = 0, asks = 0, empty_asks = 0, flushes = 0, bells = 0;
   std::int64_t waited_us = 0;
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "fake_host.h"
@@ -36,6 +39,12 @@ class FrameTest : public ::testing::Test {
   void fill_plane(std::uint8_t colour) { std::fill(plane.begin(), plane.end(), colour); }
   ScreenImage image(std::uint32_t rows = 0, int y0 = 0, int y1 = 0) const {
     return {text.data(), plane.data(), rows, y0, y1};
+  }
+  ScreenImage with_caret(int row, int col) const {
+    ScreenImage i = image();
+    i.caret_row = row;
+    i.caret_col = col;
+    return i;
   }
   // The frame's pixel inside the cell at (row, col).
   Argb px(int row, int col, int x, int y) const {
@@ -246,6 +255,74 @@ TEST(FrameFollowingAScreen, EveryStepLooksLikeAFullComposition) {
     for (int i = 0; i < kPlaneWidth * kPlaneHeight; ++i)
       ASSERT_EQ(got[i], want[i]) << "step " << step << " at " << i % kPlaneWidth << ","
                                  << i / kPlaneWidth;
+  }
+}
+
+// The caret of line input lies over the bottom rows of its cell in black or
+// white, whichever stands out from what is beneath: on every colour of the
+// plane, on reverse video and on a glyph. Nothing else of the frame changes.
+TEST_F(FrameTest, CaretStandsOutFromAnyBackground) {
+  struct Case {
+    const char* what;
+    std::uint8_t plane;
+    Bytes text;
+    std::uint8_t attr;
+  } cases[] = {
+      {"black", 0, " ", 7},
+      {"blue sea", 1, " ", 7},
+      {"red", 2, " ", 7},
+      {"magenta", 3, " ", 7},
+      {"green", 4, " ", 7},
+      {"cyan", 5, " ", 7},
+      {"yellow", 6, " ", 7},
+      {"white", 7, " ", 7},
+      {"the tile's grey", 8, " ", 7},
+      {"the depth field", 0, " ", 15},
+      {"reverse red", 1, " ", 12},
+      {"reverse black", 7, " ", 8},
+      {"a glyph", 0, "g", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill_plane(c.plane);
+    put(22, 62, c.text, c.attr);
+    FrameComposer plain;
+    plain.compose_full(image());
+    composer.compose_full(with_caret(22, 62));
+    for (int y = 0; y < kPlaneHeight; ++y)
+      for (int x = 0; x < kPlaneWidth; ++x) {
+        const bool bar = x >= 61 * kCellWidth && x < 62 * kCellWidth &&
+                         y >= 22 * kCellHeight - kCaretHeight && y < 22 * kCellHeight;
+        const Argb got = composer.pixel(x, y), under = plain.pixel(x, y);
+        if (!bar) {
+          ASSERT_EQ(got, under) << x << "," << y;
+          continue;
+        }
+        ASSERT_TRUE(got == kBlack || got == kWhite) << x << "," << y;
+        int most = 0;
+        for (int shift : {0, 8, 16})
+          most = std::max(most, std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                                         static_cast<int>((under >> shift) & 0xFF)));
+        EXPECT_GE(most, 128) << x << "," << y;
+      }
+  }
+}
+
+// The caret moving along a line, to another row and away, composed
+// incrementally: every step as a full composition shows it.
+TEST_F(FrameTest, MovingCaretLeavesNothingBehind) {
+  fill_plane(1);
+  put(24, 23, "PUSH RETURN KEY? ", 7);
+  composer.compose_full(image());
+  const std::pair<int, int> steps[] = {{24, 40}, {24, 41}, {25, 1}, {0, 0}, {22, 80}, {0, 0}};
+  for (auto [row, col] : steps) {
+    SCOPED_TRACE(::testing::Message() << row << "," << col);
+    composer.compose(with_caret(row, col));
+    FrameComposer fresh;
+    fresh.compose_full(with_caret(row, col));
+    for (int i = 0; i < kPlaneWidth * kPlaneHeight; ++i)
+      ASSERT_EQ(composer.pixels()[i], fresh.pixels()[i])
+          << i % kPlaneWidth << "," << i / kPlaneWidth;
   }
 }
 

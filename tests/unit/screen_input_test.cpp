@@ -296,6 +296,31 @@ TEST_F(ScreenInput, RefusalsNeverScroll) {
   }
 }
 
+// While line input waits, the screen shows where the next character goes;
+// a key poll shows no caret. The caret is no part of the text cells.
+TEST_F(ScreenInput, CaretStandsWhereTheNextCharacterGoes) {
+  s.locate(22, 62);
+  host.type("12\b\r");
+  s.input_number("", NumberKind::Single, false);
+  using P = std::pair<int, int>;
+  EXPECT_EQ(host.carets, (std::vector<P>{{22, 62}, {22, 63}, {22, 64}, {22, 63}}));
+  EXPECT_EQ(s.caret_row(), 0);
+  EXPECT_EQ(text_at(s, 22), std::string(61, ' ') + "1");
+
+  host.carets.clear();
+  s.locate(10, 77);
+  host.type("abc\r");
+  s.input_text("");  // "? " in 77-78: one character, then the caret stays in column 80
+  EXPECT_EQ(host.carets, (std::vector<P>{{10, 79}, {10, 80}, {10, 80}, {10, 80}}));
+
+  host.carets.clear();
+  const std::uint64_t before = s.revision();
+  host.type("x");
+  s.inkey();
+  EXPECT_EQ(host.carets, (std::vector<P>{{0, 0}}));
+  EXPECT_EQ(s.revision(), before);
+}
+
 TEST_F(ScreenInput, PauseWaitsTenMicrosecondsPerCount) {
   struct Case {
     int k;
