@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/screenshot.h"
+#include "platform/window_size.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 
@@ -83,10 +84,12 @@ SdlHost::SdlHost() {
     SDL_Quit();
     throw std::runtime_error(why);
   }
-  SDL_SetWindowMinimumSize(window_, kPlaneWidth / 4, kPlaneHeight / 4);
+  // Smaller, the picture would be shrunk by a fraction and lose glyph rows.
+  SDL_SetWindowMinimumSize(window_, kPlaneWidth, kPlaneHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) texture_ = create_frame_texture(renderer_);
+
   if (!texture_) {
     std::string why = SDL_GetError();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -147,8 +150,11 @@ void SdlHost::refresh() {
     render();
 }
 
+// The picture fits the drawable the renderer has at this present, once SDL
+// knows the window's real size (in full screen asked anew every time).
 void SdlHost::render() {
   needs_render_ = false;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) match_real_size();
   int dw = 0, dh = 0;
   SDL_GetRendererOutputSize(renderer_, &dw, &dh);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -224,9 +230,12 @@ void SdlHost::handle(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           throw ProgramExit{0};
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          hold_minimum_size(event.window.data1, event.window.data2);
+          needs_render_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
           needs_render_ = true;
@@ -290,7 +299,48 @@ void SdlHost::toggle_fullscreen() {
     SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
+  match_real_size();
   needs_render_ = true;
+}
+
+// SDL takes the sizes it asks the window system for as granted. Where one
+// was not carried out (no window manager to make the window full screen, or
+// one that refused a size), SDL would draw for a size the window does not
+// have and only a corner of the picture showed. Full screen that did not
+// come is left again; any other size SDL is told as it really is. Only the
+// X server is asked: elsewhere SDL hears of every size the window takes.
+void SdlHost::match_real_size() {
+  const std::optional<WindowSize> real = real_window_size(window_);
+  if (!real) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (real->w == w && real->h == h) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, 0);
+    flash_title("escort: no full screen here (the window manager did not make it)");
+    SDL_GetWindowSize(window_, &w, &h);
+    if (real->w == w && real->h == h) return;
+  }
+  SDL_SetWindowSize(window_, real->w, real->h);
+  needs_render_ = true;
+}
+
+// A window manager keeps the window at its minimum size. Without one (or
+// with one that pays it no heed) the window is asked back up to it. A small
+// size that comes again straight after is left as it is, rather than the
+// game and a window manager taking turns.
+void SdlHost::hold_minimum_size(int w, int h) {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
+  const std::pair size{w, h};
+  if (w >= kPlaneWidth && h >= kPlaneHeight) {
+    if (size != regrown_to_) shrunk_from_.reset();
+    return;
+  }
+  if (size == shrunk_from_) return;
+  shrunk_from_ = size;
+  regrown_to_ = std::pair{std::max(w, kPlaneWidth), std::max(h, kPlaneHeight)};
+  SDL_SetWindowSize(window_, regrown_to_->first, regrown_to_->second);
+  match_real_size();
 }
 
 void SdlHost::save_picture() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "screen/frame.h"
@@ -68,6 +69,11 @@ class SdlHost : public Host {
   void pump(int timeout_ms);
   void handle(const SDL_Event& event);
   void toggle_fullscreen();
+  // Brings a window shrunk below the picture's size back up to it.
+  void hold_minimum_size(int w, int h);
+  // Where SDL assumes a size that the window system did not give the
+  // window, gives SDL the real one.
+  void match_real_size();
   // F12: the picture the window shows, unscaled, as a PNG in the current
   // directory. The game never hears of it; the title says so for a moment.
   void save_picture();
@@ -80,7 +86,10 @@ class SdlHost : public Host {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from full screen
-  std::uint32_t audio_ = 0;              // 0: no audio device, the bell is silent
+  // The last size below the minimum that the window was brought up from,
+  // and the size it was asked for then.
+  std::optional<std::pair<int, int>> shrunk_from_, regrown_to_;
+  std::uint32_t audio_ = 0;  // 0: no audio device, the bell is silent
   std::vector<std::int16_t> tone_;
 
   std::deque<Key> keys_;

@@ -66,6 +66,17 @@ find_window() {
   [ -n "$window" ] || fail "no window named escort appeared"
 }
 
+# Waits up to 10 s until $window is SIZE (WIDTHxHEIGHT) on the screen.
+expect_geometry() {
+  local size=$1 geometry=''
+  for _ in $(seq 100); do
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+    [ "$geometry" = "$size" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $geometry, not $size"
+}
+
 # Waits up to SECONDS (default 20) until $window shows the headless snapshot
 # NAME of $work/snaps: exactly twice its size, every pixel the same. A
 # drawable SIZE other than 1280x800 means the snapshot at 1:1, centred on

@@ -3,9 +3,11 @@
 # a game with xdotool and checks every pixel of the window against the
 # headless picture of the same keys. Also checks that the bell reaches the
 # sound device, that the idle window does not spin, that a resized window
-# keeps the picture whole and centred, that full screen toggles back, and
-# that closing the window ends the program at once; and that without a
-# display it says so in one line.
+# keeps the picture whole and centred and is never smaller than the
+# picture, that full screen where no window manager makes it leaves the
+# picture whole, and that closing the window ends the program at once; and
+# that without a display it says so in one line. The pictures of a prompt
+# show its caret, in the window as in the headless snapshot.
 #
 # usage: window_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -75,12 +77,16 @@ cpu_ticks() {
 expect_picture title
 xdotool key Return
 expect_picture page1
-# Full screen on with F11 and off with Alt+Enter: the window comes back to
-# its size, and the Return of Alt+Enter is not a key for the game.
+# Full screen with F11, where there is no window manager to make it: the
+# window keeps its size and shows the whole picture, not a corner of one
+# drawn for the full screen. Alt+Enter the same, and its Return is not a key
+# for the game.
 xdotool key F11
-sleep 0.5
+expect_picture page1
+expect_geometry 1280x800
 xdotool key alt+Return
 expect_picture page1
+expect_geometry 1280x800
 xdotool key Return
 expect_picture page2
 
@@ -120,9 +126,17 @@ fi
 xdotool key KP_7
 expect_picture typed
 
-# Resized: the picture at 1:1 in the middle of black bars; and back.
+# Resized: the picture at 1:1 in the middle of black bars. Shrunk below the
+# picture, the window comes back up to it: smaller, the picture would be
+# shrunk by a fraction and rows of its glyphs would drop out. And back.
 xdotool windowsize "$window" 1000 700
 expect_picture typed 1000x700
+xdotool windowsize "$window" 300 200
+expect_geometry 640x400
+expect_picture typed 640x400
+xdotool windowsize "$window" 1000 300
+expect_geometry 1000x400
+expect_picture typed 1000x400
 xdotool windowsize "$window" 1280 800
 expect_picture typed
 
