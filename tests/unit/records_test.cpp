@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -219,7 +220,8 @@ class ResultsFile : public InTempDir {
   // Whether the process pid comes to wait for a file lock (within five
   // seconds) before it ends.
   static bool waits_for_a_lock(pid_t pid) {
-    const std::string waiting = " " + std::to_string(pid) + " ";
+    char waiting[32];
+    std::snprintf(waiting, sizeof waiting, " %d ", static_cast<int>(pid));
     for (int i = 0; i < 500; ++i) {
       std::ifstream locks("/proc/locks");
       for (std::string line; std::getline(locks, line);)
