@@ -241,6 +241,21 @@ TEST_F(DiskFaults, AppendOnlyResultsFileTakesTheResult) {
   EXPECT_EQ(slurp(file), stored + kStoredLine);
 }
 
+// An append-only file cannot have an unfinished last line cut off: the
+// result is not glued onto it either, and the error says the file may not
+// be written as it must be.
+TEST_F(DiskFaults, AppendOnlyFileWithAnUnfinishedLineIsError70) {
+  const std::string stored = "37,64,7,100,40\r\n1,10";
+  fs::path file = top_ / "play" / "KIROKU.DAT";
+  ASSERT_TRUE(spit(file, stored));
+  if (!set_flags(file, FS_APPEND_FL))
+    GTEST_SKIP() << "cannot make a file append-only here: " << std::strerror(errno)
+                 << " (needs root and a file system with attributes)";
+  EXPECT_EQ(play_in(top_ / "play"), 1);
+  EXPECT_NE(final_screen().find("(ERR=70)"), std::string::npos) << final_screen();
+  EXPECT_EQ(slurp(file), stored);
+}
+
 // A damaged file stops the start; the next battles' results are not at risk
 // because none is played.
 TEST(DamagedResultsFile, RecordCutShortStopsTheStartWithError62) {
