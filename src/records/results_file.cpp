@@ -308,8 +308,7 @@ void store_result(Game& g) {
     // A short write leaves no room for the rest: the disk is full.
     int number = n < 0 ? store_error_number(errno) : 61;
     // Take back what went out, so the file holds what it held before. Where
-    // that is not allowed either (an append-only file) the error stands, and
-    // the next store cuts the line off.
+    // that is not allowed either (an append-only file) the error stands.
     if (n > 0) {
       int untouched = ::ftruncate(fd, size);
       static_cast<void>(untouched);

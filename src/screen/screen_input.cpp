@@ -215,8 +215,8 @@ void Screen::uncover(Echo& echo, int from_col) {
 // Writes the prompt (and "? ") and echoes the typed line after it until
 // Return. The line stays on the row it began on: it stops before the
 // cursor would pass column 80, and every key beyond only beeps. Backspace
-// takes back the last character. A question asked again where the same
-// line input began before first has the old answer wiped.
+// takes back the last character. Asked where an earlier question began, it
+// first wipes that question's answer: "maybe", then "y" must not read "yaybe".
 Bytes Screen::read_line(std::string_view prompt, bool question_mark) {
   const int ask_row = cursor_row_, ask_col = cursor_col_;
   for (Echo& e : echoes_)
