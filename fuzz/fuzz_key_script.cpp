@@ -1,6 +1,7 @@
 // The headless runner's key script and clock argument on arbitrary bytes: a
-// script gives keys the keyboard can type and well-named snapshots, or an
-// error with its line; written back as tokens it reads as the same steps.
+// script gives keys the keyboard can type, well-named snapshots and times of
+// day, or an error with its line in one short line of text; written back as
+// tokens it reads as the same steps.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,33 +12,13 @@
 
 namespace {
 
-std::string token_of(const escort::ScriptStep& step) {
-  if (step.is_snapshot) return "<snap:" + step.snapshot + ">";
-  switch (step.key.code) {
-    case escort::KeyCode::Return:
-      return "<RET>";
-    case escort::KeyCode::Backspace:
-      return "<BS>";
-    case escort::KeyCode::Up:
-      return "<UP>";
-    case escort::KeyCode::Down:
-      return "<DOWN>";
-    case escort::KeyCode::Left:
-      return "<LEFT>";
-    case escort::KeyCode::Right:
-      return "<RIGHT>";
-    case escort::KeyCode::Char:
-      break;
-  }
-  if (step.key.ch == '<') return "<LT>";
-  if (step.key.ch == ' ') return "<SP>";
-  return std::string(1, step.key.ch);
+bool valid_time(const escort::LocalTime& t) {
+  return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+         t.second <= 59 && t.hundredths == 0;
 }
 
-bool same(const escort::ScriptStep& a, const escort::ScriptStep& b) {
-  if (a.is_snapshot != b.is_snapshot) return false;
-  if (a.is_snapshot) return a.snapshot == b.snapshot;
-  return a.key.code == b.key.code && a.key.ch == b.key.ch;
+bool same_time(const escort::LocalTime& a, const escort::LocalTime& b) {
+  return a.hour == b.hour && a.minute == b.minute && a.second == b.second;
 }
 
 }  // namespace
@@ -47,34 +28,62 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   escort::LocalTime t;
   if (escort::parse_clock(text.substr(0, 8), t)) {
-    if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59)
-      std::abort();
+    if (!valid_time(t)) std::abort();
   }
 
-  std::vector<escort::ScriptStep> steps;
+  escort::KeyScript script;
   try {
-    steps = escort::parse_key_script(text);
+    script = escort::parse_key_script(text);
   } catch (const escort::KeyScriptError& e) {
     if (e.line < 1) std::abort();
+    // One line, quoting little of the input, whatever its bytes.
+    std::string_view what = e.what();
+    if (what.size() > 300) std::abort();
+    for (char c : what)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
     return 0;
   }
   std::string again;
-  for (const escort::ScriptStep& step : steps) {
-    if (step.is_snapshot) {
-      // The name becomes three file names in the snapshot directory.
-      if (step.snapshot.empty() || step.snapshot.front() == '.' ||
-          step.snapshot.find('/') != std::string::npos)
-        std::abort();
-    } else if (step.key.code == escort::KeyCode::Char) {
-      if (step.key.ch < 0x20 || step.key.ch > 0x7E) std::abort();
-    }
+  std::size_t snapshot = 0, clock = 0;
+  for (const escort::ScriptStep& step : script.steps) {
     // A '#' at the start of the line would make it a comment.
     again += '\t';
-    again += token_of(step);
+    switch (step.kind) {
+      case escort::StepKind::Snapshot: {
+        if (snapshot >= script.snapshots.size()) std::abort();
+        const std::string& name = script.snapshots[snapshot++].name;
+        // The name becomes three file names in the snapshot directory.
+        if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos ||
+            name == "final")
+          std::abort();
+        again += "<snap:" + name + ">";
+        break;
+      }
+      case escort::StepKind::Clock:
+        if (clock >= script.clocks.size() || !valid_time(script.clocks[clock])) std::abort();
+        again += "<clock:" + escort::clock_string(script.clocks[clock++]) + ">";
+        break;
+      case escort::StepKind::Key:
+        if (step.key.code == escort::KeyCode::Char && (step.key.ch < 0x20 || step.key.ch > 0x7E))
+          std::abort();
+        again += escort::key_token(step.key);
+        break;
+    }
   }
-  std::vector<escort::ScriptStep> reread = escort::parse_key_script(again);
-  if (reread.size() != steps.size()) std::abort();
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    if (!same(steps[i], reread[i])) std::abort();
+  if (snapshot != script.snapshots.size() || clock != script.clocks.size()) std::abort();
+
+  escort::KeyScript reread = escort::parse_key_script(again);
+  if (reread.steps.size() != script.steps.size() ||
+      reread.snapshots.size() != script.snapshots.size() ||
+      reread.clocks.size() != script.clocks.size())
+    std::abort();
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    const escort::ScriptStep &a = script.steps[i], &b = reread.steps[i];
+    if (a.kind != b.kind || a.key.code != b.key.code || a.key.ch != b.key.ch) std::abort();
+  }
+  for (std::size_t i = 0; i < script.snapshots.size(); ++i)
+    if (script.snapshots[i].name != reread.snapshots[i].name) std::abort();
+  for (std::size_t i = 0; i < script.clocks.size(); ++i)
+    if (!same_time(script.clocks[i], reread.clocks[i])) std::abort();
   return 0;
 }

@@ -8,19 +8,25 @@
 
 namespace escort {
 
-HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, LocalTime clock,
-                           std::filesystem::path snap_dir)
-    : script_(std::move(script)), clock_(clock), snap_dir_(std::move(snap_dir)) {}
+HeadlessHost::HeadlessHost(KeyScript script, LocalTime clock, std::filesystem::path snap_dir,
+                           bool snap_pauses)
+    : player_(std::move(script), clock),
+      snap_dir_(std::move(snap_dir)),
+      snap_pauses_(snap_pauses) {}
 
 std::optional<Key> HeadlessHost::take_key(const Screen& screen, int) {
-  while (next_ < script_.size() && script_[next_].is_snapshot)
-    snapshot(screen, script_[next_++].snapshot);
-  if (next_ == script_.size()) {
-    finish(screen);
-    throw ProgramExit{3};
+  while (std::optional<ScriptPlayer::Step> step = player_.take()) {
+    if (step->kind == StepKind::Snapshot) snapshot(screen, *step->snapshot);
+    if (step->kind != StepKind::Key) continue;
+    ++keys_taken_;
+    return step->key;
   }
-  ++keys_taken_;
-  return script_[next_++].key;
+  finish(screen);
+  throw ProgramExit{3};
+}
+
+void HeadlessHost::begin_pause(const Screen& screen) {
+  if (snap_pauses_) snapshot(screen, "pause-" + std::to_string(++pauses_));
 }
 
 void HeadlessHost::snapshot(const Screen& screen, const std::string& name) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/headless_script.h"
 #include "screen/frame.h"
@@ -14,18 +13,22 @@ namespace escort {
 
 class HeadlessHost : public Host {
  public:
-  HeadlessHost(std::vector<ScriptStep> script, LocalTime clock, std::filesystem::path snap_dir);
+  // clock: what the clock reads until the script sets it. With snap_pauses
+  // every pause begins with a snapshot pause-N, N = 1, 2, ...
+  HeadlessHost(KeyScript script, LocalTime clock, std::filesystem::path snap_dir,
+               bool snap_pauses = false);
 
   void present(const Screen&) override {}
   // Hands over the script's next key, like a player who types only when
-  // asked; first takes the snapshots that come before it. With the script
-  // used up: snapshot "final" and ProgramExit{3}.
+  // asked; first takes the snapshots and clock settings that come before
+  // it. With the script used up: snapshot "final" and ProgramExit{3}.
   std::optional<Key> take_key(const Screen& screen, int wait_ms) override;
   // No key is ever waiting, so none is lost.
   void flush_keys() override {}
   void wait_us(std::int64_t) override {}
+  void begin_pause(const Screen& screen) override;
   void bell() override {}
-  LocalTime local_time() override { return clock_; }
+  LocalTime local_time() override { return player_.read_clock(); }
 
   // Writes NAME.txt, NAME.attr and NAME.png into the snapshot directory.
   void snapshot(const Screen& screen, const std::string& name);
@@ -35,10 +38,10 @@ class HeadlessHost : public Host {
   std::int64_t keys_taken() const { return keys_taken_; }
 
  private:
-  std::vector<ScriptStep> script_;
-  std::size_t next_ = 0;
-  LocalTime clock_;
+  ScriptPlayer player_;
   std::filesystem::path snap_dir_;
+  bool snap_pauses_;
+  std::int64_t pauses_ = 0;
   FrameComposer composer_;
   std::int64_t keys_taken_ = 0;
   bool final_written_ = false;

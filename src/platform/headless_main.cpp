@@ -1,82 +1,118 @@
 // escort-headless: the game on an in-memory screen, keys from a script.
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "platform/command_line.h"
 #include "platform/headless_host.h"
 #include "platform/headless_script.h"
+#include "platform/version.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 #include "shell/program_flow.h"
 
 namespace {
 
-constexpr int kBadArguments = 2;
-// The runner itself failed (a snapshot could not be written).
+constexpr const char* kProgram = "escort-headless";
+// The runner itself failed (a snapshot could not be written, no memory).
 constexpr int kRunnerFailed = 4;
 
-int usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "escort-headless: %s\n"
-               "usage: escort-headless [--keys FILE] [--clock HH:MM:SS] [--snap-dir DIR]\n",
-               problem.c_str());
-  return kBadArguments;
+constexpr escort::OptionSpec kOptions[] = {
+    {"--keys", "FILE", "the key script (default: standard input)"},
+    {"--clock", "HH:MM:SS", "the time of day until the script sets it (default 00:00:00)"},
+    {"--snap-dir", "DIR", "where snapshots go (default: here; made when missing)"},
+    {"--lang", "ja|en", "the language of the texts (default ja)"},
+    {"--snap-pauses", "", "also a snapshot pause-N as every pause begins"},
+    {"--help", "", "show this and end"},
+    {"--version", "", "show the version and end"},
+};
+
+constexpr const char* kAbout =
+    "Runs the game of escort without a window: keys from a script, snapshots of\n"
+    "the screen as text and PNG, no real time. The game runs in the current\n"
+    "directory; KIROKU.DAT is read and appended there.";
+
+struct Counts {
+  std::int64_t keys = 0, beeps = 0, pause_counts = 0;
+};
+
+int usage(std::string_view problem) {
+  return escort::report_usage_error(kProgram, kOptions, problem);
 }
 
-}  // namespace
+// A --snap-pauses snapshot would overwrite it without a word.
+bool pause_snapshot_name(const std::string& name) {
+  constexpr std::string_view prefix = "pause-";
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
 
-int main(int argc, char** argv) {
-  std::optional<std::string> keys_file;
-  std::string clock_text = "00:00:00";
-  std::filesystem::path snap_dir = ".";
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg != "--keys" && arg != "--clock" && arg != "--snap-dir")
-      return usage("unknown argument \"" + std::string(arg) + "\"");
-    if (i + 1 >= argc) return usage(std::string(arg) + " needs a value");
-    std::string value = argv[++i];
-    if (arg == "--keys")
-      keys_file = value;
-    else if (arg == "--clock")
-      clock_text = value;
-    else
-      snap_dir = value;
+// How the run ended: its status, and whether the game ran, so that the
+// exit line is due (not after --help, --version or bad arguments).
+struct Ending {
+  int status;
+  bool ran;
+};
+
+Ending run(int argc, char** argv, Counts& counts) {
+  escort::CommandLine args;
+  try {
+    args = escort::parse_command_line(kOptions, argc, argv);
+  } catch (const escort::UsageError& e) {
+    return {usage(e.what()), false};
+  }
+  if (args.has("--help")) {
+    std::fputs(escort::help_text(kProgram, kAbout, kOptions).c_str(), stdout);
+    return {0, false};
+  }
+  if (args.has("--version")) {
+    std::printf("%s %s\n", kProgram, escort::kVersion);
+    return {0, false};
   }
 
   escort::LocalTime clock;
-  if (!escort::parse_clock(clock_text, clock))
-    return usage("--clock wants HH:MM:SS, not \"" + clock_text + "\"");
-
-  std::string script_text;
-  if (keys_file) {
-    std::ifstream in(*keys_file, std::ios::binary);
-    if (!in) return usage("cannot read the key script " + *keys_file);
-    script_text.assign(std::istreambuf_iterator<char>(in), {});
-  } else {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    script_text = all.str();
+  const std::string clock_text = args.value("--clock").value_or("00:00:00");
+  if (!escort::parse_clock(clock_text, clock)) {
+    return {usage("--clock wants HH:MM:SS, not " + escort::quote_text(clock_text)), false};
   }
-  std::vector<escort::ScriptStep> script;
+  // The language of the texts, for the text layer to apply.
+  [[maybe_unused]] const std::string language = args.value("--lang").value_or("ja");
+  const bool snap_pauses = args.has("--snap-pauses");
+
+  const std::optional<std::string> keys_file = args.value("--keys");
+  escort::KeyScript script;
   try {
-    script = escort::parse_key_script(script_text);
+    script = escort::parse_key_script(escort::read_script_file(keys_file));
+  } catch (const escort::ScriptFileError& e) {
+    return {usage(e.what()), false};
   } catch (const escort::KeyScriptError& e) {
-    return usage((keys_file ? *keys_file : std::string("standard input")) + ", " + e.what());
+    return {usage((keys_file ? escort::quote_text(*keys_file) : std::string("standard input")) +
+                  ", " + e.what()),
+            false};
   }
+  if (snap_pauses)
+    for (const escort::NamedSnapshot& s : script.snapshots)
+      if (pause_snapshot_name(s.name))
+        return {usage("line " + std::to_string(s.line) + ": the snapshot " + s.name +
+                      " is one of --snap-pauses"),
+                false};
 
+  const std::filesystem::path snap_dir = args.value("--snap-dir").value_or(".");
   std::error_code ec;
   std::filesystem::create_directories(snap_dir, ec);
-  if (!std::filesystem::is_directory(snap_dir))
-    return usage("cannot use the snapshot directory " + snap_dir.string());
+  if (!std::filesystem::is_directory(snap_dir, ec)) {
+    return {usage("cannot use the snapshot directory " + escort::quote_text(snap_dir.string()) +
+                  (ec ? ": " + ec.message() : std::string(": not a directory"))),
+            false};
+  }
 
-  escort::HeadlessHost host(std::move(script), clock, snap_dir);
+  escort::HeadlessHost host(std::move(script), clock, snap_dir, snap_pauses);
   escort::Screen screen(host);
   int status;
   try {
@@ -86,13 +122,31 @@ int main(int argc, char** argv) {
       status = e.status;
     }
     host.finish(screen);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory\n", kProgram);
+    status = kRunnerFailed;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "escort-headless: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
     status = kRunnerFailed;
   }
-  std::printf("exit=%d keys=%lld beeps=%lld pause_counts=%lld\n", status,
-              static_cast<long long>(host.keys_taken()),
-              static_cast<long long>(screen.stats().beeps),
-              static_cast<long long>(screen.stats().pause_counts));
-  return status;
+  counts = {host.keys_taken(), screen.stats().beeps, screen.stats().pause_counts};
+  return {status, true};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Counts counts;
+  Ending ending{kRunnerFailed, true};
+  try {
+    ending = run(argc, argv, counts);
+  } catch (const std::bad_alloc&) {
+    // Before the game began: reading the script, say.
+    std::fprintf(stderr, "%s: out of memory\n", kProgram);
+  }
+  if (ending.ran)
+    std::printf("exit=%d keys=%lld beeps=%lld pause_counts=%lld\n", ending.status,
+                static_cast<long long>(counts.keys), static_cast<long long>(counts.beeps),
+                static_cast<long long>(counts.pause_counts));
+  return ending.status;
 }

@@ -11,7 +11,7 @@ namespace escort {
 class Screen;
 
 // One key as the player typed it.
-enum class KeyCode { Char, Return, Backspace, Up, Down, Left, Right };
+enum class KeyCode : std::uint8_t { Char, Return, Backspace, Up, Down, Left, Right };
 
 struct Key {
   KeyCode code = KeyCode::Char;
@@ -40,6 +40,10 @@ class Host {
 
   // Waits this long; keys typed meanwhile are queued in order.
   virtual void wait_us(std::int64_t microseconds) = 0;
+
+  // A pause begins, whatever its length (the headless runner can take a
+  // snapshot of what it shows).
+  virtual void begin_pause(const Screen&) {}
 
   // Starts one short tone and returns.
   virtual void bell() = 0;

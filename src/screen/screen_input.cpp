@@ -337,6 +337,7 @@ void Screen::beep() {
 
 void Screen::pause(int k, std::int32_t wait_factor) {
   stats_.pause_counts += k;
+  host_.begin_pause(*this);
   std::int64_t counts = std::int64_t{k} * wait_factor;
   if (counts < 1) return;
   host_.present(*this);

@@ -1,8 +1,11 @@
 // The runner's contract as a player's sessions meet it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
+#include "in_temp_dir.h"
 #include "platform/png_writer.h"
 #include "scenario.h"
 
@@ -61,26 +64,167 @@ TEST(HeadlessRunner, MissingResultsFileReportsThenExits1AfterAKey) {
   EXPECT_FALSE(done.kiroku());
 }
 
-TEST(HeadlessRunner, BadArgumentsAndScriptsGiveStatus2AndAUsage) {
+constexpr char kUsage[] =
+    "usage: escort-headless [--keys FILE] [--clock HH:MM:SS] [--snap-dir DIR] [--lang ja|en] "
+    "[--snap-pauses] [--help] [--version]\n";
+
+// Status 2, nothing on standard output, and on standard error one line that
+// says what is wrong, then the usage.
+void expect_refused(const Scenario& s, const std::string& what) {
+  EXPECT_EQ(s.status, 2) << what << "\n" << s.err;
+  EXPECT_EQ(s.out, "") << what;
+  const std::size_t first = s.err.find('\n');
+  ASSERT_NE(first, std::string::npos) << what;
+  EXPECT_EQ(s.err.substr(0, 17), "escort-headless: ") << what;
+  EXPECT_EQ(s.err.substr(first + 1), kUsage) << what;
+  EXPECT_LT(first, 160u) << what << ": " << s.err;
+  EXPECT_FALSE(s.has_snapshot("final")) << what;
+}
+
+TEST(HeadlessRunner, BadArgumentsEndWithOneLineAndTheUsage) {
+  testing::TempDir links("escort-links");
+  std::filesystem::create_symlink(links.path() / "b", links.path() / "a");
+  std::filesystem::create_symlink(links.path() / "a", links.path() / "b");
   const std::vector<std::vector<std::string>> cases = {
       {"--frob"},
+      {"-h"},
+      {"extra"},
       {"--clock"},
       {"--clock", "24:00:00"},
       {"--clock", "7:00:00"},
+      {"--clock=12:00"},
+      {"--lang"},
+      {"--lang", "fr"},
+      {"--lang=EN"},
+      {"--snap-pauses=yes"},
+      {"--help=me"},
       {"--keys", "no-such-file"},
-      {"extra"},
+      // Not a file to read keys from.
+      {"--keys", "."},
+      {"--keys", "/proc/self/mem"},
+      {"--keys", "/dev/zero"},
+      // A snapshot directory that cannot be.
+      {"--snap-dir", (links.path() / "a").string()},
+      {"--snap-dir", std::string(300, 'd')},
+      {"--snap-dir", "KIROKU.DAT"},
   };
   for (const auto& args : cases) {
-    Scenario s = run_headless_args(args);
-    EXPECT_EQ(s.status, 2) << args[0];
-    EXPECT_NE(s.err.find("usage: escort-headless"), std::string::npos) << args[0];
-  }
-  for (const char* script : {"<FOO>", "<snap:../up>", "<RET", "ä"}) {
-    Scenario s = run_headless(script);
-    EXPECT_EQ(s.status, 2) << script;
-    EXPECT_NE(s.err.find("line 1"), std::string::npos) << s.err;
+    std::string what;
+    for (const auto& a : args) what += a.substr(0, 20) + " ";
+    expect_refused(run_headless_args(args), what);
   }
 }
+
+TEST(HeadlessRunner, ErrorsQuoteFortyCharactersWithControlBytesEscaped) {
+  const std::string long_bad = "--" + std::string(200, 'q');
+  Scenario s = run_headless_args({long_bad});
+  expect_refused(s, "a long option");
+  EXPECT_NE(s.err.find("\"--" + std::string(38, 'q') + "\"..."), std::string::npos) << s.err;
+
+  Scenario nul = run_headless(std::string("<RET>\n<a\0\x1b\tb>", 15));
+  expect_refused(nul, "a NUL in a token");
+  EXPECT_NE(nul.err.find("line 2: unknown token \"<a\\x00\\x1b\\x09b>\""), std::string::npos)
+      << nul.err;
+}
+
+TEST(HeadlessRunner, BadScriptsAreRefusedWithTheirLine) {
+  for (const char* script : {"<FOO>", "<snap:../up>", "<RET", "ä", "<snap:final>",
+                             "<clock:25:00:00>", "<clock:12:00>", "<clock:12:00:00"}) {
+    Scenario s = run_headless(script);
+    expect_refused(s, script);
+    EXPECT_NE(s.err.find("keys.txt\", line 1: "), std::string::npos) << s.err;
+  }
+  // With --snap-pauses the runner's own names are taken.
+  RunOptions options;
+  options.files.push_back({"keys.txt", "<RET>\n<snap:pause-2>"});
+  Scenario taken = run_program(ESCORT_HEADLESS, {"--keys", "keys.txt", "--snap-pauses"}, options);
+  expect_refused(taken, "<snap:pause-2>");
+  EXPECT_NE(taken.err.find("line 2"), std::string::npos) << taken.err;
+  options.files.back().second = "<snap:pause-x><snap:pause-2>";
+  EXPECT_EQ(run_program(ESCORT_HEADLESS, {"--keys", "keys.txt"}, options).status, 3);
+}
+
+TEST(HeadlessRunner, HelpAndVersionSayItAndWriteNothing) {
+  Scenario version = run_headless_args({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "escort-headless 1.1\n");
+  EXPECT_EQ(version.err, "");
+
+  Scenario help = run_headless_args({"--snap-dir", "snaps", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.substr(0, sizeof kUsage - 1), kUsage);
+  for (const char* option :
+       {"--keys FILE", "--clock HH:MM:SS", "--snap-dir DIR", "--lang ja|en", "--snap-pauses"})
+    EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
+  EXPECT_EQ(help.out.find("exit="), std::string::npos);
+  // Nothing written: no snapshot, no snapshot directory, the results as
+  // they were.
+  for (const Scenario* s : {&version, &help}) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(s->dir))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"KIROKU.DAT", "stderr.txt", "stdout.txt"}));
+    EXPECT_EQ(s->kiroku(), "");
+  }
+}
+
+TEST(HeadlessRunner, OptionsTakeTheirValueEitherWay) {
+  RunOptions options;
+  options.files.push_back({"keys.txt", "<snap:title>"});
+  Scenario s = run_program(ESCORT_HEADLESS,
+                           {"--keys=keys.txt", "--clock=12:00:37", "--snap-dir=shots", "--lang=ja"},
+                           options);
+  EXPECT_EQ(s.status, 3) << s.err;
+  EXPECT_TRUE(std::filesystem::exists(s.dir / "shots" / "title.png"));
+}
+
+TEST(HeadlessRunner, AScriptOver16MiBIsRefused) {
+  // Comment lines: the game never sees them.
+  const std::size_t limit = 16u << 20;
+  std::string script = "#" + std::string(limit - 2, 'x') + "\n";
+  RunOptions options;
+  options.files.push_back({"keys.txt", script});
+  EXPECT_EQ(run_program(ESCORT_HEADLESS, {"--keys", "keys.txt"}, options).status, 3);
+  options.files.back().second += "\n";
+  Scenario over = run_program(ESCORT_HEADLESS, {"--keys", "keys.txt"}, options);
+  expect_refused(over, "16 MiB and one byte");
+  EXPECT_NE(over.err.find("longer than 16 MiB"), std::string::npos) << over.err;
+}
+
+TEST(HeadlessRunner, AScriptTakesMemoryInProportionToItsSize) {
+  // Eight million keys, then a bad token: read and parsed whole, then
+  // refused.
+  const std::size_t keys = 8u << 20;
+  RunOptions small, large;
+  small.files.push_back({"keys.txt", "<FOO>"});
+  large.files.push_back({"keys.txt", std::string(keys, '1') + "<FOO>"});
+  Scenario a = run_program(ESCORT_HEADLESS, {"--keys", "keys.txt"}, small);
+  Scenario b = run_program(ESCORT_HEADLESS, {"--keys", "keys.txt"}, large);
+  EXPECT_EQ(a.status, 2);
+  EXPECT_EQ(b.status, 2);
+  const long grown_kb = b.max_rss_kb - a.max_rss_kb;
+  EXPECT_LT(grown_kb, static_cast<long>(keys / 1024 * 6))
+      << "8 MiB of keys took " << grown_kb / 1024 << " MiB more";
+}
+
+#ifndef ESCORT_SANITIZED
+// The sanitizers reserve far more address space than any limit would leave.
+TEST(HeadlessRunner, OutOfMemoryEndsWithStatus4AndAMessage) {
+  RunOptions options;
+  options.address_space = 40u << 20;
+  options.files.push_back({"keys.txt", ""});
+  Scenario fits = run_program(ESCORT_HEADLESS, {"--keys", "keys.txt"}, options);
+  ASSERT_EQ(fits.status, 3) << "the limit leaves no room to run at all: " << fits.err;
+
+  options.files.back().second = std::string(15u << 20, '1');
+  Scenario s = run_program(ESCORT_HEADLESS, {"--keys", "keys.txt"}, options);
+  EXPECT_EQ(s.status, 4) << s.err;
+  EXPECT_EQ(s.err, "escort-headless: out of memory\n");
+  EXPECT_EQ(s.out, "exit=4 keys=0 beeps=0 pause_counts=0\n");
+}
+#endif
 
 }  // namespace
 }  // namespace escort::testing

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +43,8 @@ std::vector<std::string> lines_of(const std::string& s) {
 }
 
 // Runs the binary in dir with stdout and stderr to files; the exit status.
-int run_in(const std::filesystem::path& dir, const std::vector<std::string>& args, int timeout_s) {
+int run_in(const std::filesystem::path& dir, const std::vector<std::string>& args,
+           const RunOptions& options, long& max_rss_kb) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -58,23 +60,30 @@ int run_in(const std::filesystem::path& dir, const std::vector<std::string>& arg
     dup2(n, 0);
     dup2(o, 1);
     dup2(e, 2);
+    for (const std::string& name : options.unset_env) unsetenv(name.c_str());
+    if (options.address_space) {
+      rlimit limit{options.address_space, options.address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_s);
   int wstatus = 0;
+  rusage usage{};
   for (;;) {
-    pid_t r = waitpid(pid, &wstatus, WNOHANG);
+    pid_t r = wait4(pid, &wstatus, WNOHANG, &usage);
     if (r == pid) break;
     if (r < 0) return -1;
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &wstatus, 0);
-      ADD_FAILURE() << "escort-headless took longer than " << timeout_s << " s; killed";
+      ADD_FAILURE() << args[0] << " took longer than " << options.timeout_s << " s; killed";
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  max_rss_kb = usage.ru_maxrss;
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
@@ -89,6 +98,7 @@ Scenario::Scenario(Scenario&& o) noexcept
       pause_counts(o.pause_counts),
       out(std::move(o.out)),
       err(std::move(o.err)),
+      max_rss_kb(o.max_rss_kb),
       dir(std::move(o.dir)),
       keep_(o.keep_) {
   o.dir.clear();  // the directory has one owner
@@ -164,10 +174,11 @@ std::optional<std::string> Scenario::kiroku() const { return slurp(dir / "KIROKU
 
 namespace {
 
-Scenario run_with(Scenario s, const std::vector<std::string>& args, int timeout_s) {
-  std::vector<std::string> argv{ESCORT_HEADLESS};
+Scenario run_with(Scenario s, const std::string& path, const std::vector<std::string>& args,
+                  const RunOptions& options) {
+  std::vector<std::string> argv{path};
   argv.insert(argv.end(), args.begin(), args.end());
-  s.status = run_in(s.dir, argv, timeout_s);
+  s.status = run_in(s.dir, argv, options, s.max_rss_kb);
   s.out = slurp(s.dir / "stdout.txt").value_or("");
   s.err = slurp(s.dir / "stderr.txt").value_or("");
   std::vector<std::string> lines = lines_of(s.out);
@@ -187,15 +198,24 @@ Scenario run_headless(const std::string& keys, const std::string& clock,
   s.dir = make_temp_dir("escort-scenario");
   spit(s.dir / "keys.txt", keys);
   if (kiroku) spit(s.dir / "KIROKU.DAT", *kiroku);
-  return run_with(std::move(s), {"--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"},
-                  timeout_s);
+  RunOptions options;
+  options.timeout_s = timeout_s;
+  return run_with(std::move(s), ESCORT_HEADLESS,
+                  {"--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"}, options);
 }
 
 Scenario run_headless_args(const std::vector<std::string>& args, int timeout_s) {
+  RunOptions options;
+  options.timeout_s = timeout_s;
+  return run_program(ESCORT_HEADLESS, args, options);
+}
+
+Scenario run_program(const std::string& path, const std::vector<std::string>& args,
+                     const RunOptions& options) {
   Scenario s;
   s.dir = make_temp_dir("escort-scenario");
-  spit(s.dir / "KIROKU.DAT", "");
-  return run_with(std::move(s), args, timeout_s);
+  for (const auto& [name, bytes] : options.files) spit(s.dir / name, bytes);
+  return run_with(std::move(s), path, args, options);
 }
 
 }  // namespace escort::testing

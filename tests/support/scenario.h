@@ -6,9 +6,11 @@
 //   EXPECT_EQ(s.text_at("briefing", 5, 16, 12), "あなたは輸送");
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace escort::testing {
@@ -30,6 +32,7 @@ class Scenario {
   int summary_exit = -1;
   long long keys = -1, beeps = -1, pause_counts = -1;
   std::string out, err;       // standard output and standard error
+  long max_rss_kb = -1;       // the most memory the process held
   std::filesystem::path dir;  // the run's current directory
 
   bool has_snapshot(const std::string& name) const;
@@ -63,5 +66,21 @@ Scenario run_headless(const std::string& keys, const std::string& clock = "00:00
 // Runs escort-headless with these arguments (and nothing on standard input)
 // in a new temporary directory holding an empty KIROKU.DAT.
 Scenario run_headless_args(const std::vector<std::string>& args, int timeout_s = 60);
+
+// How run_program runs a program.
+struct RunOptions {
+  int timeout_s = 60;
+  // The most address space it may take, in bytes; 0 for no limit.
+  std::uint64_t address_space = 0;
+  // Variables removed from its environment.
+  std::vector<std::string> unset_env;
+  // Files made in the run's directory before it starts: name, bytes.
+  std::vector<std::pair<std::string, std::string>> files = {{"KIROKU.DAT", ""}};
+};
+
+// Runs the program at path with these arguments (nothing on standard input)
+// in a new temporary directory.
+Scenario run_program(const std::string& path, const std::vector<std::string>& args,
+                     const RunOptions& options = {});
 
 }  // namespace escort::testing

@@ -117,6 +117,27 @@ TEST_F(HeadlessHostTest, ClockIsFixedAndTimeDoesNotPass) {
   EXPECT_EQ(screen.stats().pause_counts, 3000);
 }
 
+TEST_F(HeadlessHostTest, SnapPausesNamesEveryPauseInOrder) {
+  HeadlessHost host({}, {}, dir, true);
+  Screen screen(host);
+  screen.init_screen();
+  screen.print_line("one"_sj);
+  screen.pause(2000, 50);
+  screen.print_line("two"_sj);
+  // A pause of no length is a pause all the same.
+  screen.pause(300, 0);
+  EXPECT_EQ(lines_of(read("pause-1.txt"))[0], "one");
+  EXPECT_EQ(lines_of(read("pause-2.txt"))[1], "two");
+  EXPECT_TRUE(exists("pause-2.png"));
+  EXPECT_FALSE(exists("pause-3.txt"));
+
+  HeadlessHost quiet({}, {}, dir / "quiet");
+  std::filesystem::create_directory(dir / "quiet");
+  Screen other(quiet);
+  other.pause(2000, 50);
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "quiet"));
+}
+
 TEST_F(HeadlessHostTest, FinishWritesFinalOnceAndThePngIsTheFrame) {
   HeadlessHost host({}, {}, dir);
   Screen screen(host);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,38 +9,19 @@
 namespace escort {
 namespace {
 
-// The steps of a script in a short form: keys as themselves, the others
-// as their tokens, snapshots as [name].
-std::string describe(const std::vector<ScriptStep>& steps) {
+// The steps of a script in a short form: keys as their tokens, snapshots
+// as [name], clock settings as {HH:MM:SS}.
+std::string describe(const KeyScript& script) {
   std::string out;
-  for (const ScriptStep& s : steps) {
-    if (s.is_snapshot) {
-      out += "[" + s.snapshot + "]";
-      continue;
-    }
-    switch (s.key.code) {
-      case KeyCode::Char:
-        out += s.key.ch;
-        break;
-      case KeyCode::Return:
-        out += "<RET>";
-        break;
-      case KeyCode::Backspace:
-        out += "<BS>";
-        break;
-      case KeyCode::Up:
-        out += "<UP>";
-        break;
-      case KeyCode::Down:
-        out += "<DOWN>";
-        break;
-      case KeyCode::Left:
-        out += "<LEFT>";
-        break;
-      case KeyCode::Right:
-        out += "<RIGHT>";
-        break;
-    }
+  std::size_t snapshot = 0, clock = 0;
+  for (const ScriptStep& s : script.steps) {
+    if (s.kind == StepKind::Snapshot)
+      out += "[" + script.snapshots.at(snapshot++).name + "]";
+    else if (s.kind == StepKind::Clock)
+      out += "{" + clock_string(script.clocks.at(clock++)) + "}";
+    else
+      out += s.key.code == KeyCode::Char && s.key.ch != '<' ? std::string(1, s.key.ch)
+                                                            : key_token(s.key);
   }
   return out;
 }
@@ -54,7 +36,7 @@ TEST(KeyScript, TokensCommentsAndLineEnds) {
       {"12y", "12y"},
       {"<RET><UP><DOWN><LEFT><RIGHT><BS>", "<RET><UP><DOWN><LEFT><RIGHT><BS>"},
       {"a b<SP>c", "a b c"},
-      {"<LT>snap:x>", "<snap:x>"},  // a literal '<' starts no token
+      {"<LT>snap:x>", "<LT>snap:x>"},  // a literal '<' starts no token
       {"1\n2\r\n3\r4\n", "1234"},
       {"\t5\t6", "56"},
       {"# a comment <FOO> ä\n7", "7"},
@@ -62,6 +44,7 @@ TEST(KeyScript, TokensCommentsAndLineEnds) {
       {" #x", " #x"},  // only a '#' in the first column starts a comment
       {"x#y", "x#y"},
       {"<RET><snap:title><snap:a.b-1_C>3", "<RET>[title][a.b-1_C]3"},
+      {"1<clock:12:00:37><clock:23:59:59>x<clock:00:00:00>", "1{12:00:37}{23:59:59}x{00:00:00}"},
       {"\xEF\xBB\xBF#bom\nq", "q"},
       {"", ""},
   };
@@ -73,9 +56,23 @@ TEST(KeyScript, WhatNoKeyTypesIsAnErrorWithItsLine) {
     const char* script;
     int line;
   } cases[] = {
-      {"<FOO>", 1},   {"<ret>", 1},       {"12\n<RET", 2},
-      {"<snap:>", 1}, {"<snap:../x>", 1}, {"<snap:a/b>", 1},
-      {"\n\nä", 3},   {"\x01", 1},        {"#ok\r\n<snap:.hidden>", 2},
+      {"<FOO>", 1},
+      {"<ret>", 1},
+      {"12\n<RET", 2},
+      {"<snap:>", 1},
+      {"<snap:../x>", 1},
+      {"<snap:a/b>", 1},
+      {"\n\nä", 3},
+      {"\x01", 1},
+      {"#ok\r\n<snap:.hidden>", 2},
+      // The end snapshot would overwrite it.
+      {"<snap:final>", 1},
+      {"<clock:25:00:00>", 1},
+      {"<clock:12:60:00>", 1},
+      {"<clock:7:00:00>", 1},
+      {"x\n<clock:12:00>", 2},
+      {"<clock:>", 1},
+      {"<clock:12:00:00:00>", 1},
   };
   for (const auto& c : cases) {
     try {
@@ -85,6 +82,78 @@ TEST(KeyScript, WhatNoKeyTypesIsAnErrorWithItsLine) {
       EXPECT_EQ(e.line, c.line) << c.script;
     }
   }
+}
+
+TEST(KeyScript, ErrorsQuoteLittleOfABadTokenAndEscapeControlBytes) {
+  const struct {
+    std::string script;
+    std::string quoted;
+  } cases[] = {
+      {std::string("<a\0b>", 5), "\"<a\\x00b>\""},
+      {"<" + std::string(100, 'x') + ">", "\"<" + std::string(39, 'x') + "\"..."},
+      {"<snap:" + std::string(60, 'y') + "\x1b>", "\"" + std::string(40, 'y') + "\"..."},
+      {"\x7f", "\"\\x7f\" is not a key"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_key_script(c.script);
+      ADD_FAILURE() << "accepted " << c.script;
+    } catch (const KeyScriptError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.quoted), std::string::npos) << what;
+      EXPECT_LT(what.size(), 120u) << what;
+      for (char ch : what) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << what;
+    }
+  }
+}
+
+// The clock as the game reads it, between the keys it takes: k takes the
+// next key, r reads the clock. The clock starts at 01:02:03.
+TEST(ScriptPlayer, ClockTokensAreTakenInOrderAndLookedAheadToOnARead) {
+  const struct {
+    const char* script;
+    const char* actions;
+    std::vector<std::string> reads;
+  } cases[] = {
+      {"1", "rkr", {"01:02:03", "01:02:03"}},
+      // Standing before the next key, it is taken by the read.
+      {"<clock:00:00:10>1", "r", {"00:00:10"}},
+      {"1<clock:00:00:10>2", "rkr", {"01:02:03", "00:00:10"}},
+      // Several before one key: the last counts.
+      {"1<clock:00:00:10><snap:s><clock:00:00:20>2", "krkr", {"00:00:20", "00:00:20"}},
+      // Passed by taking keys, no read between.
+      {"<clock:00:00:10>1<clock:00:00:20>2<clock:00:00:30>3", "kkr", {"00:00:30"}},
+      {"<clock:00:00:10>1<clock:00:00:20>2<clock:00:00:30>3", "kkkr", {"00:00:30"}},
+      // After the last key; then it keeps its value.
+      {"1<clock:00:00:40>", "krr", {"00:00:40", "00:00:40"}},
+      {"<clock:00:00:10>1 2 3", "kkkkkr", {"00:00:10"}},
+      // A read does not take a snapshot ahead of its key.
+      {"<snap:a><clock:00:00:50>1", "r", {"00:00:50"}},
+  };
+  for (const auto& c : cases) {
+    ScriptPlayer player(parse_key_script(c.script), {1, 2, 3, 0});
+    std::vector<std::string> reads;
+    for (const char* a = c.actions; *a; ++a) {
+      if (*a == 'r') {
+        reads.push_back(clock_string(player.read_clock()));
+        continue;
+      }
+      std::optional<ScriptPlayer::Step> step;
+      while ((step = player.take()) && step->kind != StepKind::Key) {
+      }
+      ASSERT_TRUE(step) << c.script << ": no key left for " << c.actions;
+    }
+    EXPECT_EQ(reads, c.reads) << c.script << " / " << c.actions;
+  }
+}
+
+TEST(ScriptPlayer, SnapshotsComeInOrderAtTheirPlace) {
+  ScriptPlayer player(parse_key_script("<snap:a>1<snap:b><snap:c>2<snap:d>"), {});
+  std::string seen;
+  while (std::optional<ScriptPlayer::Step> step = player.take())
+    seen += step->kind == StepKind::Key ? std::string(1, step->key.ch) : *step->snapshot;
+  EXPECT_EQ(seen, "a1bc2d");
+  EXPECT_TRUE(player.used_up());
 }
 
 TEST(KeyScript, ClockIsHoursMinutesSeconds) {

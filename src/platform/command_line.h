@@ -1,0 +1,63 @@
+// The command line of both programs: long options from one table, from which
+// the usage line and the --help text are made too, so every option is named
+// and every mistake is reported the same way.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace escort {
+
+struct OptionSpec {
+  std::string_view name;   // "--keys"
+  std::string_view value;  // "FILE"; "ja|en" allows only those; empty for a flag
+  std::string_view help;   // one line for --help
+};
+
+// A command line that cannot be followed; what() says why in one line.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The options given, by name; a flag's value is empty. An option given twice
+// counts as the last one.
+class CommandLine {
+ public:
+  bool has(std::string_view name) const { return values_.find(name) != values_.end(); }
+  std::optional<std::string> value(std::string_view name) const;
+  void set(std::string_view name, std::string value) {
+    values_[std::string(name)] = std::move(value);
+  }
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+// Reads argv[1..argc-1]: "--name VALUE" or "--name=VALUE" for an option
+// with a value, "--name" for a flag. Anything else is a UsageError.
+CommandLine parse_command_line(std::span<const OptionSpec> options, int argc,
+                               const char* const* argv);
+
+// "usage: PROGRAM [--keys FILE] [--snap-pauses] ..." with a line end.
+std::string usage_line(std::string_view program, std::span<const OptionSpec> options);
+
+// The usage line, what the program does, and one line per option.
+std::string help_text(std::string_view program, std::string_view about,
+                      std::span<const OptionSpec> options);
+
+// Reports a bad command line on standard error: "PROGRAM: PROBLEM", then
+// the usage line. Returns the status for it, 2.
+int report_usage_error(std::string_view program, std::span<const OptionSpec> options,
+                       std::string_view problem);
+
+// Text from outside (an argument, a token of a script) as a message quotes
+// it: in double quotes, at most 40 characters, then "..."; control bytes,
+// backslashes and bytes that are no UTF-8 written as \xNN or \\, so the
+// message stays one readable line.
+std::string quote_text(std::string_view text);
+
+}  // namespace escort
