@@ -1,0 +1,110 @@
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace escort {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"--keys", "FILE", "the key script"},
+    {"--lang", "ja|en", "the language"},
+    {"--fast", "", "a flag"},
+};
+
+// The options as "name=value;..." in name order, or "error: WHAT".
+std::string parsed(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"prog"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  try {
+    CommandLine line = parse_command_line(kOptions, static_cast<int>(argv.size()), argv.data());
+    std::string out;
+    for (const OptionSpec& o : kOptions)
+      if (std::optional<std::string> v = line.value(o.name))
+        out += std::string(o.name) + "=" + *v + ";";
+    return out;
+  } catch (const UsageError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+TEST(CommandLine, OptionsFlagsAndTheirMistakes) {
+  const struct {
+    std::vector<std::string> args;
+    const char* result;
+  } cases[] = {
+      {{}, ""},
+      {{"--keys", "a.txt", "--fast"}, "--keys=a.txt;--fast=;"},
+      {{"--keys=a=b.txt"}, "--keys=a=b.txt;"},
+      {{"--keys="}, "--keys=;"},
+      // The next argument is the value, whatever it looks like.
+      {{"--keys", "--fast"}, "--keys=--fast;"},
+      {{"--keys", "a", "--keys", "b"}, "--keys=b;"},
+      {{"--lang", "en"}, "--lang=en;"},
+      {{"--lang=ja"}, "--lang=ja;"},
+      {{"--lang", "fr"}, "error: --lang takes ja or en, not \"fr\""},
+      {{"--lang", ""}, "error: --lang takes ja or en, not \"\""},
+      {{"--keys"}, "error: --keys needs a value (FILE)"},
+      {{"--fast=1"}, "error: --fast takes no value"},
+      {{"--slow"}, "error: unknown option \"--slow\""},
+      {{"--slow=1"}, "error: unknown option \"--slow=1\""},
+      {{"-k"}, "error: unknown option \"-k\""},
+      {{"file.txt"}, "error: unexpected argument \"file.txt\""},
+      {{"--keys", "a", "b"}, "error: unexpected argument \"b\""},
+  };
+  for (const auto& c : cases) {
+    std::string args;
+    for (const auto& a : c.args) args += a + " ";
+    EXPECT_EQ(parsed(c.args), c.result) << args;
+  }
+}
+
+TEST(CommandLine, UsageAndHelpNameEveryOption) {
+  EXPECT_EQ(usage_line("prog", kOptions), "usage: prog [--keys FILE] [--lang ja|en] [--fast]\n");
+  EXPECT_EQ(help_text("prog", "Does things.", kOptions),
+            "usage: prog [--keys FILE] [--lang ja|en] [--fast]\n"
+            "\n"
+            "Does things.\n"
+            "\n"
+            "  --keys FILE   the key script\n"
+            "  --lang ja|en  the language\n"
+            "  --fast        a flag\n");
+}
+
+TEST(CommandLine, QuotedTextIsShortAndOneLine) {
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"abc", "\"abc\""},
+      {"", "\"\""},
+      {std::string("a\0b", 3), "\"a\\x00b\""},
+      {"tab\there\nnew", "\"tab\\x09here\\x0anew\""},
+      {"\x1b[31m", "\"\\x1b[31m\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"\x7f", "\"\\x7f\""},
+      {"ä敵", "\"ä敵\""},
+      // Bytes that are no UTF-8, and C1 controls, byte by byte.
+      {"\xff\xc3", "\"\\xff\\xc3\""},
+      {"\xc2\x85", "\"\\xc2\\x85\""},
+      {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},
+      {std::string(40, 'x'), "\"" + std::string(40, 'x') + "\""},
+      {std::string(41, 'x'), "\"" + std::string(40, 'x') + "\"..."},
+      // Forty characters, not forty bytes.
+      {std::string(20, '\0') + "敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵",
+       "\"" +
+           [] {
+             std::string s;
+             for (int i = 0; i < 20; ++i) s += "\\x00";
+             for (int i = 0; i < 20; ++i) s += "敵";
+             return s;
+           }() +
+           "\"..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quote_text(c.text), c.quoted) << c.text;
+}
+
+}  // namespace
+}  // namespace escort
