@@ -1,0 +1,77 @@
+#include "platform/key_recorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/command_line.h"
+#include "platform/headless_script.h"
+
+namespace escort {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "# escort: the keys of a game as it took them (escort --replay, escort-headless --keys)\n";
+constexpr int kSecondsPerDay = 24 * 3600;
+
+}  // namespace
+
+int create_recording_file(const std::string& path) {
+  int fd;
+  do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    std::string why = error == EEXIST ? "it exists already (a recording never overwrites a file)"
+                                      : std::strerror(error);
+    throw RecordingError("cannot record into " + quote_text(path) + ": " + why);
+  }
+  return fd;
+}
+
+RecordingHost::RecordingHost(Host& inner, int fd) : inner_(inner), fd_(fd) { write(kHeader); }
+
+RecordingHost::~RecordingHost() { close(fd_); }
+
+std::optional<Key> RecordingHost::take_key(const Screen& screen, int wait_ms) {
+  std::optional<Key> key = inner_.take_key(screen, wait_ms);
+  if (!key) return key;
+  std::string token = key_token(*key);
+  // A '#' opening a line would make the line a comment.
+  if (line_start_ && token == "#") token = "\t#";
+  if (key->code == KeyCode::Return) token += '\n';
+  write(token);
+  return key;
+}
+
+LocalTime RecordingHost::local_time() {
+  const LocalTime t = inner_.local_time();
+  int s = t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0);
+  s %= kSecondsPerDay;
+  const LocalTime whole{s / 3600, s / 60 % 60, s % 60, 0};
+  write("<clock:" + clock_string(whole) + ">");
+  return whole;
+}
+
+void RecordingHost::write(std::string_view text) {
+  if (failed_ || text.empty()) return;
+  line_start_ = text.back() == '\n';
+  while (!text.empty()) {
+    ssize_t n = ::write(fd_, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The game goes on; only the recording ends here.
+      std::fprintf(stderr, "escort: the recording stops here: %s\n",
+                   n < 0 ? std::strerror(errno) : "nothing written");
+      failed_ = true;
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace escort

@@ -1,0 +1,54 @@
+// escort --record: every key the game takes and every reading of the clock,
+// written as a key script while the game runs.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "screen/host.h"
+
+namespace escort {
+
+struct RecordingError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Creates the file a recording goes to: a new one, never an existing file
+// and never through a link. Returns its descriptor; throws RecordingError
+// saying why not.
+int create_recording_file(const std::string& path);
+
+// A host that passes everything on to another and writes down, in key
+// script form, what the game takes: each key (a line break after each
+// Return) and each time of day it reads, as <clock:HH:MM:SS>. Each is
+// written as it happens, so a game that is killed keeps its keys so far.
+class RecordingHost : public Host {
+ public:
+  // Writes to fd, which it closes at the end.
+  RecordingHost(Host& inner, int fd);
+  ~RecordingHost() override;
+  RecordingHost(const RecordingHost&) = delete;
+  RecordingHost& operator=(const RecordingHost&) = delete;
+
+  void present(const Screen& screen) override { inner_.present(screen); }
+  std::optional<Key> take_key(const Screen& screen, int wait_ms) override;
+  void flush_keys() override { inner_.flush_keys(); }
+  void wait_us(std::int64_t microseconds) override { inner_.wait_us(microseconds); }
+  void begin_pause(const Screen& screen) override { inner_.begin_pause(screen); }
+  void bell() override { inner_.bell(); }
+  // The time in whole seconds, rounded as the game rounds it, so that the
+  // game reads exactly what the recording says.
+  LocalTime local_time() override;
+
+ private:
+  void write(std::string_view text);
+
+  Host& inner_;
+  int fd_;
+  bool line_start_ = true;
+  bool failed_ = false;
+};
+
+}  // namespace escort

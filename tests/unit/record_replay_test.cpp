@@ -1,0 +1,166 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fake_host.h"
+#include "in_temp_dir.h"
+#include "platform/headless_script.h"
+#include "platform/key_recorder.h"
+#include "platform/replay_host.h"
+#include "screen/screen.h"
+
+namespace escort {
+namespace {
+
+using testing::FakeHost;
+using testing::TempDir;
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The keys and clock settings of a script in a short form: keys as their
+// tokens, clock settings as {HH:MM:SS}.
+std::string steps_of(const std::string& script_text) {
+  KeyScript script = parse_key_script(script_text);
+  std::string out;
+  std::size_t clock = 0;
+  for (const ScriptStep& s : script.steps) {
+    if (s.kind == StepKind::Clock) out += "{" + clock_string(script.clocks[clock++]) + "}";
+    if (s.kind == StepKind::Key) out += key_token(s.key);
+  }
+  return out;
+}
+
+class RecordingTest : public ::testing::Test {
+ protected:
+  TempDir tmp{"escort-record"};
+  std::filesystem::path file = tmp.path() / "battle.txt";
+};
+
+TEST_F(RecordingTest, KeysTakenAndClockReadingsAsAScriptThatReadsTheSame) {
+  FakeHost window;
+  {
+    RecordingHost host(window, create_recording_file(file.string()));
+    Screen screen(host);
+    window.type("1<# \r#");
+    window.press(KeyCode::Up);
+    window.type("\b");
+    window.time = {12, 34, 56, 49};
+    for (int i = 0; i < 6; ++i) ASSERT_FALSE(screen.inkey().empty());
+    // Read the clock between two keys.
+    EXPECT_EQ(screen.clock_text(), "12:34:56");
+    for (int i = 0; i < 2; ++i) ASSERT_FALSE(screen.inkey().empty());
+    // An empty poll is no key.
+    EXPECT_EQ(screen.inkey(), "");
+    // Rounded up, as the game rounds, across midnight.
+    window.time = {23, 59, 59, 50};
+    EXPECT_EQ(screen.clock_text(), "00:00:00");
+  }
+  const std::string text = file_text(file);
+  EXPECT_EQ(text.substr(text.find('\n') + 1),
+            "1<LT>#<SP><RET>\n\t#<clock:12:34:56><UP><BS><clock:00:00:00>");
+  EXPECT_EQ(text.front(), '#');
+  // The '#' that opens a line is a key, not a comment.
+  EXPECT_EQ(steps_of(text), "1<LT>#<SP><RET>#{12:34:56}<UP><BS>{00:00:00}");
+}
+
+TEST_F(RecordingTest, EachKeyIsInTheFileAsSoonAsItIsTaken) {
+  FakeHost window;
+  RecordingHost host(window, create_recording_file(file.string()));
+  Screen screen(host);
+  window.type("7\r");
+  screen.inkey();
+  EXPECT_EQ(steps_of(file_text(file)), "7");
+  screen.inkey();
+  EXPECT_EQ(steps_of(file_text(file)), "7<RET>");
+}
+
+TEST_F(RecordingTest, NeverThroughAnExistingFileOrLink) {
+  std::ofstream(tmp.path() / "taken.txt") << "someone's";
+  std::filesystem::create_symlink(tmp.path() / "taken.txt", tmp.path() / "link.txt");
+  std::filesystem::create_symlink(tmp.path() / "nowhere.txt", tmp.path() / "dangling.txt");
+  for (const char* name : {"taken.txt", "link.txt", "dangling.txt", "no-dir/x.txt", ""}) {
+    EXPECT_THROW(create_recording_file((tmp.path() / name).string()), RecordingError) << name;
+  }
+  EXPECT_EQ(file_text(tmp.path() / "taken.txt"), "someone's");
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "nowhere.txt"));
+  try {
+    create_recording_file((tmp.path() / "taken.txt").string());
+  } catch (const RecordingError& e) {
+    EXPECT_NE(std::string(e.what()).find("exists already"), std::string::npos) << e.what();
+  }
+
+  int fd = create_recording_file(file.string());
+  ASSERT_GE(fd, 0);
+  struct stat st {};
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 0);
+  close(fd);
+}
+
+// A window for the replay: keys typed reach the queue only while the gate
+// is open; Esc opens it.
+class FakeWindow : public FakeHost, public KeyboardGate {
+ public:
+  void close_keyboard() override { open_ = false; }
+  void open_keyboard() override { open_ = true; }
+  bool keyboard_open() const override { return open_; }
+  void typed(const std::string& keys) {
+    if (open_) type(keys);
+  }
+  void escape() { open_ = true; }
+
+ private:
+  bool open_ = true;
+};
+
+TEST(Replay, ScriptKeysInsteadOfTypedOnesThenTheKeyboard) {
+  FakeWindow window;
+  window.time = {8, 0, 0, 0};
+  ReplayHost host(window, window, parse_key_script("<snap:a>1<clock:00:00:17>2\n3"));
+  Screen screen(host);
+  EXPECT_FALSE(window.keyboard_open());
+  EXPECT_EQ(screen.clock_text(), "00:00:00");
+  window.typed("x");
+  EXPECT_EQ(screen.inkey(), "1");
+  EXPECT_EQ(screen.clock_text(), "00:00:17");
+  EXPECT_EQ(screen.inkey(), "2");
+  // The pauses are the window's, in real time.
+  screen.pause(10, 1);
+  EXPECT_EQ(window.waited_us, 100);
+  EXPECT_EQ(screen.inkey(), "3");
+  EXPECT_TRUE(host.replaying());
+  // Used up: the keyboard's keys and the real clock.
+  EXPECT_EQ(screen.inkey(), "");
+  EXPECT_FALSE(host.replaying());
+  EXPECT_TRUE(window.keyboard_open());
+  window.typed("y");
+  EXPECT_EQ(screen.inkey(), "y");
+  EXPECT_EQ(screen.clock_text(), "08:00:00");
+}
+
+TEST(Replay, EscHandsTheGameToTheKeyboardAtOnce) {
+  FakeWindow window;
+  window.time = {8, 0, 5, 0};
+  ReplayHost host(window, window, parse_key_script("<clock:00:00:17>123"));
+  Screen screen(host);
+  EXPECT_EQ(screen.inkey(), "1");
+  window.escape();
+  EXPECT_EQ(screen.clock_text(), "08:00:05");
+  window.typed("9");
+  EXPECT_EQ(screen.inkey(), "9");
+  EXPECT_FALSE(host.replaying());
+  EXPECT_EQ(screen.inkey(), "");
+}
+
+}  // namespace
+}  // namespace escort
