@@ -63,7 +63,7 @@ SDL_Texture* create_frame_texture(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlHost::SdlHost() {
+SdlHost::SdlHost(bool fullscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (with_stderr_quiet([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0)
@@ -98,6 +98,7 @@ SdlHost::SdlHost() {
     throw std::runtime_error(why);
   }
   SDL_StartTextInput();
+  if (fullscreen) toggle_fullscreen();
   open_audio();
   // Black until the game shows its first picture.
   render();
@@ -251,6 +252,7 @@ void SdlHost::handle(const SDL_Event& event) {
       needs_render_ = true;
       break;
     case SDL_TEXTINPUT:
+      if (!keyboard_open_) break;
       for (const char* p = event.text.text; *p; ++p) {
         if (*p < 0x20 || *p > 0x7E) continue;
         if (*p == keypad_text && p == event.text.text && p[1] == 0) continue;
@@ -265,6 +267,8 @@ void SdlHost::handle(const SDL_Event& event) {
         if (!event.key.repeat) toggle_fullscreen();
       } else if (sym == SDLK_F12) {
         if (!event.key.repeat) save_picture();
+      } else if (!keyboard_open_) {
+        if (sym == SDLK_ESCAPE) open_keyboard();
       } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
         keys_.push_back({KeyCode::Return, 0});
       } else if (sym == SDLK_BACKSPACE) {
@@ -353,6 +357,12 @@ void SdlHost::save_picture() {
   const std::optional<std::string> name =
       save_screenshot(".", when, rgb.data(), kPlaneWidth, kPlaneHeight);
   flash_title(name ? ("escort: saved " + *name).c_str() : "escort: the picture was not saved");
+}
+
+void SdlHost::open_keyboard() {
+  if (keyboard_open_) return;
+  keyboard_open_ = true;
+  flash_title("escort: the keyboard has the game");
 }
 
 void SdlHost::flash_title(const char* text) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/replay_host.h"
 #include "screen/frame.h"
 #include "screen/host.h"
 
@@ -47,10 +48,11 @@ constexpr PictureRect fit_picture(int drawable_w, int drawable_h, int pic_w = 64
   return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
 }
 
-class SdlHost : public Host {
+class SdlHost : public Host, public KeyboardGate {
  public:
-  // Opens the window; throws std::runtime_error with SDL's reason if it cannot.
-  SdlHost();
+  // Opens the window, in full screen if asked; throws std::runtime_error
+  // with SDL's reason if it cannot.
+  explicit SdlHost(bool fullscreen = false);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -61,6 +63,11 @@ class SdlHost : public Host {
   void wait_us(std::int64_t microseconds) override;
   void bell() override;
   LocalTime local_time() override;
+
+  // While a replay runs: typed keys are dropped, Esc opens the gate again.
+  void close_keyboard() override { keyboard_open_ = false; }
+  void open_keyboard() override;
+  bool keyboard_open() const override { return keyboard_open_; }
 
  private:
   void open_audio();
@@ -93,6 +100,7 @@ class SdlHost : public Host {
   std::vector<std::int16_t> tone_;
 
   std::deque<Key> keys_;
+  bool keyboard_open_ = true;
   // A keypad digit already queued from its key press; its text event is
   // dropped so the digit does not arrive twice.
   char keypad_text_ = 0;
