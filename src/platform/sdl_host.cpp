@@ -209,10 +209,8 @@ void SdlHost::wait_us(std::int64_t microseconds) {
 
 void SdlHost::pump(int timeout_ms) {
   SDL_Event event;
-  if (timeout_ms > 0) {
-    if (!SDL_WaitEventTimeout(&event, timeout_ms)) return;
-    handle(event);
-  }
+  // A wait that ends with no event still puts a flashed title back.
+  if (timeout_ms > 0 && SDL_WaitEventTimeout(&event, timeout_ms)) handle(event);
   while (SDL_PollEvent(&event)) handle(event);
   if (title_until_ && std::chrono::steady_clock::now() >= *title_until_) {
     SDL_SetWindowTitle(window_, kTitle);

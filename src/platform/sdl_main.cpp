@@ -12,6 +12,7 @@
 #include "platform/key_recorder.h"
 #include "platform/replay_host.h"
 #include "platform/sdl_host.h"
+#include "platform/version.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 #include "shell/program_flow.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.has("--version")) {
-    std::printf("%s %s\n", kProgram, ESCORT_VERSION);
+    std::printf("%s %s\n", kProgram, escort::kVersion);
     return 0;
   }
   // The language of the texts, for the text layer to apply.
