@@ -98,7 +98,7 @@ SdlHost::SdlHost(bool fullscreen) {
     throw std::runtime_error(why);
   }
   SDL_StartTextInput();
-  if (fullscreen) toggle_fullscreen();
+  start_fullscreen_ = fullscreen;
   open_audio();
   // Black until the game shows its first picture.
   render();
@@ -239,6 +239,12 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
           needs_render_ = true;
           break;
+      }
+      // --fullscreen: as F11 does once the window shows, so that F11 comes
+      // back to the start size.
+      if (start_fullscreen_ && event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        start_fullscreen_ = false;
+        toggle_fullscreen();
       }
       break;
     case SDL_RENDER_DEVICE_RESET:

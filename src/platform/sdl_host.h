@@ -96,6 +96,7 @@ class SdlHost : public Host, public KeyboardGate {
   // The last size below the minimum that the window was brought up from,
   // and the size it was asked for then.
   std::optional<std::pair<int, int>> shrunk_from_, regrown_to_;
+  bool start_fullscreen_ = false;
   std::uint32_t audio_ = 0;  // 0: no audio device, the bell is silent
   std::vector<std::int16_t> tone_;
 
