@@ -124,5 +124,21 @@ launch XDG_DATA_HOME="$data"
 [ -f "$work/home/.local/share/escort/KIROKU.DAT" ] ||
   fail "escort-launch did not fall back to HOME/.local/share/escort"
 
+# Arguments go on to escort; a script named to --replay is read from where
+# the launcher was started, though escort runs in the data directory.
+mkdir -p "$work/start here"
+printf '<RET>\n<FOO>\n' >"$work/start here/bad.txt"
+for replay in '--replay bad.txt' '--replay=bad.txt'; do
+  # shellcheck disable=SC2086
+  (cd "$work/start here" && env -i HOME="$work/home" PATH="$work/trap" IFS=/ \
+    "$prefix/bin/escort-launch" $replay >"$work/launch.out" 2>&1)
+  status=$?
+  [ "$status" -eq 2 ] || fail "escort-launch $replay ended with $status: $(cat "$work/launch.out")"
+  grep -q 'bad.txt", line 2: unknown token "<FOO>"' "$work/launch.out" ||
+    fail "escort-launch $replay did not pass the script on: $(cat "$work/launch.out")"
+done
+version=$(env -i HOME="$work/home" PATH="$work/trap" "$prefix/bin/escort-launch" --version 2>&1)
+[ "$version" = "escort 1.1" ] || fail "escort-launch --version said: $version"
+
 echo "install test passed"
 exit 0
