@@ -56,12 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos ||
             name == "final")
           std::abort();
-        again += "<snap:" + name + ">";
+        again += "<snap:";
+        again += name;
+        again += '>';
         break;
       }
       case escort::StepKind::Clock:
         if (clock >= script.clocks.size() || !valid_time(script.clocks[clock])) std::abort();
-        again += "<clock:" + escort::clock_string(script.clocks[clock++]) + ">";
+        again += "<clock:";
+        again += escort::clock_string(script.clocks[clock++]);
+        again += '>';
         break;
       case escort::StepKind::Key:
         if (step.key.code == escort::KeyCode::Char && (step.key.ch < 0x20 || step.key.ch > 0x7E))

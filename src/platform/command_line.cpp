@@ -110,26 +110,42 @@ CommandLine parse_command_line(std::span<const OptionSpec> options, int argc,
 }
 
 std::string usage_line(std::string_view program, std::span<const OptionSpec> options) {
-  std::string out = "usage: " + std::string(program);
+  std::string out = "usage: ";
+  out += program;
   for (const OptionSpec& o : options) {
-    out += " [" + std::string(o.name);
-    if (!o.value.empty()) out += " " + std::string(o.value);
-    out += "]";
+    out += " [";
+    out += o.name;
+    if (!o.value.empty()) {
+      out += ' ';
+      out += o.value;
+    }
+    out += ']';
   }
-  return out + "\n";
+  out += '\n';
+  return out;
 }
 
 std::string help_text(std::string_view program, std::string_view about,
                       std::span<const OptionSpec> options) {
-  std::string out = usage_line(program, options) + "\n" + std::string(about) + "\n\n";
+  std::string out = usage_line(program, options);
+  out += '\n';
+  out += about;
+  out += "\n\n";
   std::size_t width = 0;
   for (const OptionSpec& o : options)
     width = std::max(width, o.name.size() + (o.value.empty() ? 0 : o.value.size() + 1));
   for (const OptionSpec& o : options) {
-    std::string left = std::string(o.name);
-    if (!o.value.empty()) left += " " + std::string(o.value);
+    std::string left(o.name);
+    if (!o.value.empty()) {
+      left += ' ';
+      left += o.value;
+    }
     left.resize(width, ' ');
-    out += "  " + left + "  " + std::string(o.help) + "\n";
+    out += "  ";
+    out += left;
+    out += "  ";
+    out += o.help;
+    out += '\n';
   }
   return out;
 }

@@ -53,7 +53,10 @@ LocalTime RecordingHost::local_time() {
   int s = t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0);
   s %= kSecondsPerDay;
   const LocalTime whole{s / 3600, s / 60 % 60, s % 60, 0};
-  write("<clock:" + clock_string(whole) + ">");
+  std::string token = "<clock:";
+  token += clock_string(whole);
+  token += '>';
+  write(token);
   return whole;
 }
 

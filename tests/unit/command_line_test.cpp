@@ -73,7 +73,20 @@ TEST(CommandLine, UsageAndHelpNameEveryOption) {
             "  --fast        a flag\n");
 }
 
+// Text in double quotes.
+std::string in_quotes(const std::string& text) {
+  std::string out(1, '"');
+  out += text;
+  out += '"';
+  return out;
+}
+
 TEST(CommandLine, QuotedTextIsShortAndOneLine) {
+  std::string twenty_nuls, twenty_kanji;
+  for (int i = 0; i < 20; ++i) {
+    twenty_nuls += "\\x00";
+    twenty_kanji += "敵";
+  }
   const struct {
     std::string text;
     std::string quoted;
@@ -90,18 +103,10 @@ TEST(CommandLine, QuotedTextIsShortAndOneLine) {
       {"\xff\xc3", "\"\\xff\\xc3\""},
       {"\xc2\x85", "\"\\xc2\\x85\""},
       {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},
-      {std::string(40, 'x'), "\"" + std::string(40, 'x') + "\""},
-      {std::string(41, 'x'), "\"" + std::string(40, 'x') + "\"..."},
+      {std::string(40, 'x'), in_quotes(std::string(40, 'x'))},
+      {std::string(41, 'x'), in_quotes(std::string(40, 'x')) + "..."},
       // Forty characters, not forty bytes.
-      {std::string(20, '\0') + "敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵敵",
-       "\"" +
-           [] {
-             std::string s;
-             for (int i = 0; i < 20; ++i) s += "\\x00";
-             for (int i = 0; i < 20; ++i) s += "敵";
-             return s;
-           }() +
-           "\"..."},
+      {std::string(20, '\0') + twenty_kanji + "敵", in_quotes(twenty_nuls + twenty_kanji) + "..."},
   };
   for (const auto& c : cases) EXPECT_EQ(quote_text(c.text), c.quoted) << c.text;
 }

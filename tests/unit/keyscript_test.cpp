@@ -15,13 +15,19 @@ std::string describe(const KeyScript& script) {
   std::string out;
   std::size_t snapshot = 0, clock = 0;
   for (const ScriptStep& s : script.steps) {
-    if (s.kind == StepKind::Snapshot)
-      out += "[" + script.snapshots.at(snapshot++).name + "]";
-    else if (s.kind == StepKind::Clock)
-      out += "{" + clock_string(script.clocks.at(clock++)) + "}";
-    else
-      out += s.key.code == KeyCode::Char && s.key.ch != '<' ? std::string(1, s.key.ch)
-                                                            : key_token(s.key);
+    if (s.kind == StepKind::Snapshot) {
+      out += '[';
+      out += script.snapshots.at(snapshot++).name;
+      out += ']';
+    } else if (s.kind == StepKind::Clock) {
+      out += '{';
+      out += clock_string(script.clocks.at(clock++));
+      out += '}';
+    } else if (s.key.code == KeyCode::Char && s.key.ch != '<') {
+      out += s.key.ch;
+    } else {
+      out += key_token(s.key);
+    }
   }
   return out;
 }

@@ -33,7 +33,11 @@ std::string steps_of(const std::string& script_text) {
   std::string out;
   std::size_t clock = 0;
   for (const ScriptStep& s : script.steps) {
-    if (s.kind == StepKind::Clock) out += "{" + clock_string(script.clocks[clock++]) + "}";
+    if (s.kind == StepKind::Clock) {
+      out += '{';
+      out += clock_string(script.clocks[clock++]);
+      out += '}';
+    }
     if (s.kind == StepKind::Key) out += key_token(s.key);
   }
   return out;
