@@ -121,7 +121,8 @@ TEST(HeadlessRunner, ErrorsQuoteFortyCharactersWithControlBytesEscaped) {
   expect_refused(s, "a long option");
   EXPECT_NE(s.err.find("\"--" + std::string(38, 'q') + "\"..."), std::string::npos) << s.err;
 
-  Scenario nul = run_headless(std::string("<RET>\n<a\0\x1b\tb>", 15));
+  constexpr char kNul[] = "<RET>\n<a\0\x1b\tb>";
+  Scenario nul = run_headless(std::string(kNul, sizeof kNul - 1));
   expect_refused(nul, "a NUL in a token");
   EXPECT_NE(nul.err.find("line 2: unknown token \"<a\\x00\\x1b\\x09b>\""), std::string::npos)
       << nul.err;
