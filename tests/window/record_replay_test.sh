@@ -129,16 +129,19 @@ same_results replayed battle
 
 # --- Typed keys ignored, then Esc ----------------------------------------------
 # Seconds 06: a fan of torpedoes runs from turn 1 on, and each turn waits
-# 0.6 s on its warning. The quit typed in turn 2 or so must not count; Esc
-# in turn 4 or so hands over, and the quit typed then ends the battle.
+# 0.6 s on its warning. The quit typed in turn 2 or so must not count (F12
+# must); Esc in turn 4 or so hands over, and the quit typed then ends the
+# battle.
 {
   printf '<clock:00:00:06>\n<RET><RET>24200<RET>0<RET><RET>\n'
   for _ in $(seq 20); do printf '<RET>\n'; done
 } >"$work/turns.txt"
 start_escort interrupted --replay "$work/turns.txt" --record "$work/taken.txt"
 wait_for_returns "$work/taken.txt" 7 30
-xdotool key Down Down Down Down Return
+# The window's own keys still work: F12 saves the picture.
+xdotool key Down Down Down Down Return F12
 wait_for_returns "$work/taken.txt" 9 30
+ls "$work/interrupted"/escort-*.png >/dev/null 2>&1 || fail "F12 during the replay saved no picture"
 xdotool key Escape
 sleep 1.5
 xdotool key Down Down Down Down Return
