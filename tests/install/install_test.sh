@@ -137,8 +137,8 @@ for replay in '--replay bad.txt' '--replay=bad.txt'; do
   grep -q 'bad.txt", line 2: unknown token "<FOO>"' "$work/launch.out" ||
     fail "escort-launch $replay did not pass the script on: $(cat "$work/launch.out")"
 done
-version=$(env -i HOME="$work/home" PATH="$work/trap" "$prefix/bin/escort-launch" --version 2>&1)
-[ "$version" = "escort 1.1" ] || fail "escort-launch --version said: $version"
+said=$(env -i HOME="$work/home" PATH="$work/trap" "$prefix/bin/escort-launch" --version 2>&1)
+[ "$said" = "escort $version" ] || fail "escort-launch --version said: $said"
 
 echo "install test passed"
 exit 0

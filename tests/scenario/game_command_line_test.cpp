@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
 #include "scenario.h"
 
 namespace escort::testing {
@@ -34,7 +35,7 @@ std::vector<std::string> files_in(const std::filesystem::path& dir) {
 TEST(GameCommandLine, HelpAndVersionNeedNoDisplay) {
   Scenario version = run_game({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "escort 1.1\n");
+  EXPECT_EQ(version.out, std::string("escort ") + kVersion + "\n");
   EXPECT_EQ(version.err, "");
 
   Scenario help = run_game({"--fullscreen", "--help"});

@@ -7,6 +7,7 @@
 
 #include "in_temp_dir.h"
 #include "platform/png_writer.h"
+#include "platform/version.h"
 #include "scenario.h"
 
 namespace escort::testing {
@@ -148,7 +149,7 @@ TEST(HeadlessRunner, BadScriptsAreRefusedWithTheirLine) {
 TEST(HeadlessRunner, HelpAndVersionSayItAndWriteNothing) {
   Scenario version = run_headless_args({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "escort-headless 1.1\n");
+  EXPECT_EQ(version.out, std::string("escort-headless ") + kVersion + "\n");
   EXPECT_EQ(version.err, "");
 
   Scenario help = run_headless_args({"--snap-dir", "snaps", "--help"});
