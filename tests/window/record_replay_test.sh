@@ -5,7 +5,7 @@
 # pixels at the play-again question, hands over to the keyboard there, and
 # shows the goodbye as the headless pause snapshot does; during a replay
 # typed keys are ignored and Esc hands the game over at once. Last, escort
-# --fullscreen starts in full screen, which F11 leaves.
+# --fullscreen asks for full screen as it starts.
 #
 # usage: record_replay_test.sh ESCORT ESCORT-HEADLESS
 set -uo pipefail
@@ -167,12 +167,20 @@ kill_escort
 same_results interrupted interrupted-h
 
 # --- Full screen from the start -------------------------------------------------
-# Xvfb has no window manager to give the window the screen's size; F11 then
-# leaves the full screen it started in, and the window shows the picture at
-# 2x again (were it not in full screen, F11 would take it there).
-start_escort full --fullscreen
-sleep 1
-xdotool key F11
+# Xvfb has no window manager to make the window full screen: the game asks
+# for it as it starts, finds it did not come, says so in the title and goes
+# on in the window at 2x.
+mkdir -p "$work/full"
+: >"$work/full/KIROKU.DAT"
+(cd "$work/full" && SDL_AUDIODRIVER=dummy exec "$escort" --fullscreen) >"$work/escort.out" 2>"$work/escort.err" &
+game_pid=$!
+window=''
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^escort: no full screen here' 2>/dev/null | head -n1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "with --fullscreen the game did not ask for full screen: $(xdotool search --name escort getwindowname %@ 2>&1)"
 expect_picture title
 kill_escort
 
