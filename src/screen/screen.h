@@ -10,11 +10,13 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "screen/errors.h"
 #include "screen/host.h"
+#include "screen/translation.h"
 
 namespace escort {
 
@@ -67,6 +69,9 @@ class Screen {
 
   // --- Set-up -----------------------------------------------------------
   void init_screen();
+  // The texts shown in place of the game's own from now on (none: Japanese).
+  void set_translation(Translation translation) { translation_ = std::move(translation); }
+  const Translation& translation() const { return translation_; }
 
   // --- Text layer -------------------------------------------------------
   void locate(double row, double col);
@@ -165,6 +170,8 @@ class Screen {
   };
 
   // Text layer.
+  // What the screen shows for a text the game prints.
+  std::string_view shown(std::string_view text) const { return translation_.lookup(text); }
   void put_single(int row, int col, std::uint8_t byte);
   void put_double(int row, int col, std::uint8_t lead, std::uint8_t trail);
   void orphan_at(int index, CellKind expected);
@@ -197,6 +204,7 @@ class Screen {
   void flood(Point seed, int border, const FillSource& source);
 
   Host& host_;
+  Translation translation_;
   std::array<Cell, kTextRows * kTextCols> text_{};
   std::array<std::uint8_t, kPlaneWidth * kPlaneHeight> plane_{};
   int cursor_row_ = 1, cursor_col_ = 1;

@@ -224,7 +224,7 @@ Bytes Screen::read_line(std::string_view prompt, bool question_mark) {
       uncover(e, 1);
       e.ask_row = 0;
     }
-  write_text(prompt);
+  write_text(shown(prompt));
   if (question_mark) write_text("? ");
   const int row = cursor_row_;
   Echo& echo = echoes_[row - 1];
@@ -291,7 +291,7 @@ void Screen::ask(std::string_view prompt, bool question_mark,
       } else {
         cursor_row_ = kTextRows;
         cursor_col_ = 1;
-        write_text(refusal);
+        write_text(shown(refusal));
         // Written over the typed line itself, it goes with that line.
         if (typed_row == kTextRows) {
           Echo& echo = echoes_[kTextRows - 1];
@@ -382,7 +382,7 @@ void Screen::report_fatal(int number) {
   char address[16];
   std::snprintf(address, sizeof address, "&H%04X", static_cast<unsigned>(number) & 0xFFFFu);
   print_line(Bytes("module=KOBARU4  at address ") + address);
-  write_text("何かキーを押してください"_sj);
+  write_text(shown("何かキーを押してください"_sj));
   host_.present(*this);
   host_.wait_us(kReportSettleUs);
   host_.flush_keys();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/format_fields.h"
 #include "screen/numeric.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"
@@ -43,30 +44,6 @@ std::string free_number_text(double a) {
   return s;
 }
 
-// A field of a print_using format, found at one position.
-struct Field {
-  enum Kind { None, Number, Text } kind = None;
-  std::size_t length = 0;  // bytes of the format it takes (= its width)
-};
-
-Field field_at(std::string_view f, std::size_t p) {
-  if (f[p] == '#') {
-    std::size_t q = p;
-    while (q < f.size() && f[q] == '#') ++q;
-    return {Field::Number, q - p};
-  }
-  if (f[p] == '&') {
-    std::size_t q = p + 1;
-    while (q < f.size() && f[q] == ' ') ++q;
-    if (q < f.size() && f[q] == '&') return {Field::Text, q - p + 1};
-  }
-  return {};
-}
-
-bool double_byte_at(std::string_view s, std::size_t p) {
-  return is_sjis_lead(static_cast<std::uint8_t>(s[p])) && p + 1 < s.size();
-}
-
 // Copies the format's ordinary text from p up to the next field or the end;
 // returns where it stopped. Double-byte characters are taken whole.
 std::size_t copy_literal(std::string_view f, std::size_t p, Bytes& out) {
@@ -76,21 +53,15 @@ std::size_t copy_literal(std::string_view f, std::size_t p, Bytes& out) {
       p += 2;
       continue;
     }
-    if (field_at(f, p).kind != Field::None) break;
+    if (field_at(f, p).kind != FormatField::None) break;
     out.push_back(f[p++]);
   }
   return p;
 }
 
-bool has_field(std::string_view f) {
-  for (std::size_t p = 0; p < f.size(); p += double_byte_at(f, p) ? 2 : 1)
-    if (field_at(f, p).kind != Field::None) return true;
-  return false;
-}
-
 // A text item in a text field of `width` columns: cut to the width without
 // splitting a double-byte character, filled with blanks on the right.
-void write_text_field(Bytes& out, int width, const Bytes& t) {
+void write_text_field(Bytes& out, int width, std::string_view t) {
   std::size_t w = static_cast<std::size_t>(width);
   std::size_t n = 0;
   if (t.size() <= w) {
@@ -194,7 +165,7 @@ void Screen::set_text_color(double code) {
 }
 
 void Screen::print_line(std::string_view text) {
-  write_text(text);
+  write_text(shown(text));
   new_line();
 }
 
@@ -232,21 +203,22 @@ void Screen::write_number_field(Bytes& out, int width, double value) const {
   out += body;
 }
 
-void Screen::print_using(std::string_view format, std::initializer_list<Item> items) {
+void Screen::print_using(std::string_view game_format, std::initializer_list<Item> items) {
+  const std::string_view format = shown(game_format);
   if (!has_field(format)) fatal_error(5);
   Bytes out;
   std::size_t p = copy_literal(format, 0, out);
   for (const Item& item : items) {
     if (p >= format.size()) p = copy_literal(format, 0, out);
-    Field f = field_at(format, p);
+    FormatField f = field_at(format, p);
     int width = static_cast<int>(f.length);
-    if (f.kind == Field::Number) {
+    if (f.kind == FormatField::Number) {
       // A text where a number belongs has no message of its own.
       if (item.is_text()) fatal_error(13);
       write_number_field(out, width, item.number());
     } else {
       if (!item.is_text()) fatal_error(13);
-      write_text_field(out, width, item.text());
+      write_text_field(out, width, shown(item.text()));
     }
     p = copy_literal(format, p + f.length, out);
   }
