@@ -15,6 +15,7 @@
 #include "platform/version.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
+#include "screen/translation.h"
 #include "shell/program_flow.h"
 
 namespace {
@@ -81,8 +82,9 @@ Ending run(int argc, char** argv, Counts& counts) {
   if (!escort::parse_clock(clock_text, clock)) {
     return {usage("--clock wants HH:MM:SS, not " + escort::quote_text(clock_text)), false};
   }
-  // The language of the texts, for the text layer to apply.
-  [[maybe_unused]] const std::string language = args.value("--lang").value_or("ja");
+  // Japanese unless told: a script gives the same screens wherever it runs.
+  const escort::Language language = escort::parse_language(args.value("--lang").value_or("ja"))
+                                        .value_or(escort::Language::Japanese);
   const bool snap_pauses = args.has("--snap-pauses");
 
   const std::optional<std::string> keys_file = args.value("--keys");
@@ -114,6 +116,7 @@ Ending run(int argc, char** argv, Counts& counts) {
 
   escort::HeadlessHost host(std::move(script), clock, snap_dir, snap_pauses);
   escort::Screen screen(host);
+  screen.set_translation(escort::translation_for(language));
   int status;
   try {
     try {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/version.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
+#include "screen/translation.h"
 #include "shell/program_flow.h"
 
 namespace {
@@ -39,10 +41,12 @@ int usage(std::string_view problem) {
   return escort::report_usage_error(kProgram, kOptions, problem);
 }
 
-// The language of the texts: --lang, else the locale's.
-std::string language_of(const escort::CommandLine& args) {
-  if (std::optional<std::string> lang = args.value("--lang")) return *lang;
-  return "ja";
+// The language of the texts: --lang, else the locale's, as gettext programs
+// read it.
+escort::Language language_of(const escort::CommandLine& args) {
+  if (std::optional<std::string> lang = args.value("--lang"))
+    if (std::optional<escort::Language> named = escort::parse_language(*lang)) return *named;
+  return escort::language_of_environment([](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace
@@ -62,8 +66,7 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgram, escort::kVersion);
     return 0;
   }
-  // The language of the texts, for the text layer to apply.
-  [[maybe_unused]] const std::string language = language_of(args);
+  const escort::Language language = language_of(args);
 
   // Everything the command line names is checked before a window opens.
   std::optional<escort::KeyScript> replay;
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
   if (record_file) host = &recording.emplace(*host, record_fd);
 
   escort::Screen screen(*host);
+  screen.set_translation(escort::translation_for(language));
   try {
     return escort::run_program(screen);
   } catch (const escort::ProgramExit& exit) {
