@@ -194,14 +194,21 @@ Scenario run_with(Scenario s, const std::string& path, const std::vector<std::st
 
 Scenario run_headless(const std::string& keys, const std::string& clock,
                       std::optional<std::string> kiroku, int timeout_s) {
+  return run_headless_with({}, keys, clock, std::move(kiroku), timeout_s);
+}
+
+Scenario run_headless_with(const std::vector<std::string>& more, const std::string& keys,
+                           const std::string& clock, std::optional<std::string> kiroku,
+                           int timeout_s) {
   Scenario s;
   s.dir = make_temp_dir("escort-scenario");
   spit(s.dir / "keys.txt", keys);
   if (kiroku) spit(s.dir / "KIROKU.DAT", *kiroku);
+  std::vector<std::string> args{"--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"};
+  args.insert(args.end(), more.begin(), more.end());
   RunOptions options;
   options.timeout_s = timeout_s;
-  return run_with(std::move(s), ESCORT_HEADLESS,
-                  {"--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"}, options);
+  return run_with(std::move(s), ESCORT_HEADLESS, args, options);
 }
 
 Scenario run_headless_args(const std::vector<std::string>& args, int timeout_s) {

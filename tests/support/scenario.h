@@ -63,6 +63,11 @@ class Scenario {
 Scenario run_headless(const std::string& keys, const std::string& clock = "00:00:00",
                       std::optional<std::string> kiroku = std::string(), int timeout_s = 60);
 
+// The same with more arguments for the runner, e.g. {"--lang", "en"}.
+Scenario run_headless_with(const std::vector<std::string>& more, const std::string& keys,
+                           const std::string& clock = "00:00:00",
+                           std::optional<std::string> kiroku = std::string(), int timeout_s = 60);
+
 // Runs escort-headless with these arguments (and nothing on standard input)
 // in a new temporary directory holding an empty KIROKU.DAT.
 Scenario run_headless_args(const std::vector<std::string>& args, int timeout_s = 60);
