@@ -88,6 +88,11 @@ grep -qx 'Icon=escort' "$desktop" || fail "the entry does not name the icon"
 # inside double quotes, then every backslash doubled again.
 want_exec="Exec=\"${work//\\/\\\\\\\\}/pre fix'\\\\\$x/bin/escort-launch\""
 grep -qxF "$want_exec" "$desktop" || fail "expected $want_exec, the entry has $(grep '^Exec=' "$desktop")"
+# Two actions: play in English, play in Japanese.
+grep -qx 'Actions=english;japanese;' "$desktop" || fail "the entry has no English and Japanese actions"
+for lang in en ja; do
+  grep -qxF "$want_exec --lang $lang" "$desktop" || fail "no action runs the launcher with --lang $lang"
+done
 
 # The launcher from a desktop menu: no display (so escort itself stops at
 # once), and an environment that tries to change what it does: a PATH whose
@@ -97,9 +102,17 @@ for tool in escort mkdir; do
   printf '#!/bin/sh\ntouch "%s/trap/ran-%s"\n' "$work" "$tool" >"$work/trap/$tool"
   chmod +x "$work/trap/$tool"
 done
+# launch [VAR=VALUE...] [-- ARGUMENT...]: the launcher with that environment
+# and those arguments.
 launch() {
+  local vars=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    vars+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
   env -i HOME="$work/home" PATH="$work/trap" IFS=/ CDPATH="$work/trap" SDL_VIDEODRIVER=x11 \
-    "$@" "$prefix/bin/escort-launch" >"$work/launch.out" 2>&1
+    "${vars[@]}" "$prefix/bin/escort-launch" "$@" >"$work/launch.out" 2>&1
 }
 
 data="$work/data home"
@@ -117,6 +130,13 @@ printf '37,64,7,100,40\r\n' >"$data/escort/KIROKU.DAT"
 launch XDG_DATA_HOME="$data"
 [ "$(od -An -c "$data/escort/KIROKU.DAT" | tr -d ' \n')" = '37,64,7,100,40\r\n' ] ||
   fail "escort-launch changed an existing KIROKU.DAT"
+
+# The launcher passes its arguments on: a --lang the game does not know is
+# refused by the game itself.
+launch XDG_DATA_HOME="$data" -- --lang fr
+status=$?
+[ "$status" -eq 2 ] && grep -q -- '--lang wants ja or en' "$work/launch.out" ||
+  fail "escort-launch --lang fr did not reach the game ($status): $(cat "$work/launch.out")"
 
 # A relative XDG_DATA_HOME does not count: the default under HOME is used.
 (cd "$work" && launch XDG_DATA_HOME=relative)
