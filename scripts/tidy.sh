@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 jobs=${JOBS:-$(nproc)}
 [ -f "$build/compile_commands.json" ] || cmake -S . -B "$build" -G Ninja >/dev/null
-# src/ includes the glyph tables, which the build generates.
-cmake --build "$build" --target generated/escort_tables.h >/dev/null
+# src/ includes the glyph tables and the English catalogue, which the build
+# generates.
+cmake --build "$build" --target generated/escort_tables.h generated/escort_catalogue.h >/dev/null
 
 mapfile -t files < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
 log=$(mktemp)
