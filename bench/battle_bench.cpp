@@ -4,14 +4,22 @@
 
 #include "battle_fixture.h"
 #include "display/battle_display.h"
+#include "screen/translation.h"
 #include "shell/turn_loop.h"
 #include "uboat/torpedoes.h"
 
 namespace escort::bench {
 namespace {
 
+// Arg 1: the screen shows the English, looking up every text it prints.
+void show_language(Battle& b, const benchmark::State& state) {
+  b.screen.set_translation(
+      translation_for(state.range(0) ? Language::English : Language::Japanese));
+}
+
 void BM_Turn(benchmark::State& state) {
   Battle b;
+  show_language(b, state);
   for (auto _ : state) {
     try {
       run_turn(b.g);
@@ -23,7 +31,7 @@ void BM_Turn(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Turn);
+BENCHMARK(BM_Turn)->Arg(0)->Arg(1);
 
 // A turn while U-boat 1's salvo runs: the U-boats move, the status panel
 // refills the scope, the torpedoes take their run step, the destroyer steps.
@@ -62,9 +70,10 @@ BENCHMARK(BM_TurnWithSalvo);
 
 void BM_StatusPanel(benchmark::State& state) {
   Battle b;
+  show_language(b, state);
   for (auto _ : state) draw_status_panel(b.g);
 }
-BENCHMARK(BM_StatusPanel);
+BENCHMARK(BM_StatusPanel)->Arg(0)->Arg(1);
 
 void BM_DrawTacticalPlot(benchmark::State& state) {
   Battle b;

@@ -5,6 +5,7 @@
 #include "../tests/support/fake_host.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"
+#include "screen/translation.h"
 
 namespace escort {
 namespace {
@@ -57,10 +58,12 @@ void BM_PlotRedraw(benchmark::State& state) {
 BENCHMARK(BM_PlotRedraw);
 
 // The status panel's text rows.
+// Arg 1: in English, every text looked up.
 void BM_StatusPanelText(benchmark::State& state) {
   testing::FakeHost host;
   Screen s(host);
   s.init_screen();
+  s.set_translation(translation_for(state.range(0) ? Language::English : Language::Japanese));
   const Bytes turn = "ターン数      = ####"_sj, charges = "爆雷残数      =  ### 発"_sj,
               damage = "敵潜##ダメージ=  ### %"_sj, range = "敵潜##との距離  ### m"_sj;
   int n = 0;
@@ -80,7 +83,7 @@ void BM_StatusPanelText(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_StatusPanelText);
+BENCHMARK(BM_StatusPanelText)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace escort
