@@ -71,7 +71,6 @@ class Screen {
   void init_screen();
   // The texts shown in place of the game's own from now on (none: Japanese).
   void set_translation(Translation translation) { translation_ = std::move(translation); }
-  const Translation& translation() const { return translation_; }
 
   // --- Text layer -------------------------------------------------------
   void locate(double row, double col);
