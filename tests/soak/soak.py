@@ -22,6 +22,10 @@ A run that stops at the question (final snapshot) adds the battle in hand.
 
     soak.py --headless build-sanitize/escort-headless --scripts 200
     soak.py --headless build-sanitize/escort-headless --replay SEED
+
+--headless may also name build/tests/escort_language_twin, which takes the
+runner's arguments and plays each script in Japanese and in English side by
+side, failing the run where the two differ in anything but the words.
 """
 
 import argparse
