@@ -243,10 +243,13 @@ std::vector<GameText> game_texts(std::string_view s, const std::string& file_nam
   std::string literal;
   int literal_line = 0;
   bool in_literal = false;
+  // Written with a character beyond ASCII as it stands: a text. Bytes
+  // written as escapes ("\xEF\xBB\xBF") are data.
+  bool readable = false;
   auto flush = [&] {
-    if (in_literal && has_non_ascii(literal))
+    if (in_literal && readable)
       texts.push_back({literal, file_name + ":" + std::to_string(literal_line)});
-    in_literal = false;
+    in_literal = readable = false;
     literal.clear();
   };
   auto advance = [&](std::size_t& i) {
@@ -290,10 +293,10 @@ std::vector<GameText> game_texts(std::string_view s, const std::string& file_nam
         std::string close = ")" + std::string(s.substr(i, paren - i)) + "\"";
         std::size_t stop = s.find(close, paren + 1);
         if (stop == std::string_view::npos) stop = s.size();
-        for (std::size_t k = paren + 1; k < stop; ++k) {
-          if (s[k] == '\n') ++line;
-          literal += s[k];
-        }
+        std::string_view body = s.substr(paren + 1, stop - paren - 1);
+        for (char k : body) line += k == '\n';
+        readable = readable || has_non_ascii(body);
+        literal += body;
         i = stop + close.size();
       } else {
         while (i < s.size() && s[i] != '"' && s[i] != '\n') {
@@ -301,6 +304,7 @@ std::vector<GameText> game_texts(std::string_view s, const std::string& file_nam
             ++i;
             cpp_escape(s, i, literal);
           } else {
+            readable = readable || static_cast<std::uint8_t>(s[i]) >= 0x80;
             literal += s[i++];
           }
         }

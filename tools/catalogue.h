@@ -38,9 +38,10 @@ struct GameText {
 };
 
 // The texts of one source file: every string literal (adjacent literals
-// joined, escapes undone) that holds a character beyond ASCII. The game's
-// texts are its only such literals; ASCII ones ("PUSH RETURN KEY") are
-// already English.
+// joined, escapes undone) that holds a character beyond ASCII written as it
+// stands. The game's texts are its only such literals: bytes are written as
+// escapes ("\xEF\xBB\xBF"), and ASCII texts ("PUSH RETURN KEY") are English
+// already.
 std::vector<GameText> game_texts(std::string_view source, const std::string& file_name);
 
 // What is wrong with a catalogue for these game texts, one line each

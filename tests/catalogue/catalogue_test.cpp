@@ -95,17 +95,17 @@ TEST(ReadPo, BrokenFilesSayWhichLine) {
 
 TEST(GameTexts, EveryLiteralBeyondAsciiWithItsLine) {
   const std::string source = joined({
-      "#include \"screen/text_codec.h\"",                              // 1
-      "// \"直進\"_sj in a comment is no text",                        // 2
-      "/* nor \"左舵\" in a block",                                    // 3
-      "   comment */ g.print_at(1, 1, \"右舵\"_sj);",                  // 4
-      "const char* k[] = {\"減速\", \"維持\", \"PUSH RETURN KEY\"};",  // 5
-      "char q = '\"'; int n = 1'000; auto x = u8\"増速\";",            // 6
-      "g.print_at(2, 1, \"前半\"  // joined with the next",            // 7
-      "                 \"後半\"_sj);",                                // 8
-      "s = \"(ERR=?\\?)\\u3042\"_sj;",                                 // 9
-      "r = R\"x(生\"の)x\";",                                          // 10
-      "t = \"ascii \\\" only\";",                                      // 11
+      "#include \"screen/text_codec.h\"",                                     // 1
+      "// \"直進\"_sj in a comment is no text",                               // 2
+      "/* nor \"左舵\" in a block",                                           // 3
+      "   comment */ g.print_at(1, 1, \"右舵\"_sj);",                         // 4
+      "const char* k[] = {\"減速\", \"維持\", \"PUSH RETURN KEY\"};",         // 5
+      "char q = '\"'; int n = 1'000; auto x = u8\"増速\";",                   // 6
+      "g.print_at(2, 1, \"前半\"  // joined with the next",                   // 7
+      "                 \"後半\"_sj);",                                       // 8
+      "s = \"未定義(ERR=?\\?)\\u3042\"_sj; b = \"\\xEF\\xBB\\xBF\\u3042\";",  // 9
+      "r = R\"x(生\"の)x\";",                                                 // 10
+      "t = \"ascii \\\" only\";",                                             // 11
   });
   std::vector<GameText> texts = game_texts(source, "f.cpp");
   std::vector<std::string> got;
@@ -116,7 +116,7 @@ TEST(GameTexts, EveryLiteralBeyondAsciiWithItsLine) {
                      "f.cpp:5 維持",
                      "f.cpp:6 増速",
                      "f.cpp:7 前半後半",
-                     "f.cpp:9 (ERR=?\?)あ",
+                     "f.cpp:9 未定義(ERR=?\?)あ",
                      "f.cpp:10 生\"の",
                  }));
 }
