@@ -290,7 +290,8 @@ std::vector<GameText> game_texts(std::string_view s, const std::string& file_nam
       if (raw) {
         std::size_t paren = s.find('(', i);
         if (paren == std::string_view::npos) break;
-        std::string close = ")" + std::string(s.substr(i, paren - i)) + "\"";
+        std::string close(1, ')');
+        close.append(s.substr(i, paren - i)).append(1, '"');
         std::size_t stop = s.find(close, paren + 1);
         if (stop == std::string_view::npos) stop = s.size();
         std::string_view body = s.substr(paren + 1, stop - paren - 1);
@@ -344,7 +345,13 @@ std::vector<GameText> game_texts(std::string_view s, const std::string& file_nam
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built piece by piece: GCC 12's optimiser misjudges "..." + std::string.
+std::string quoted(std::string_view text) {
+  std::string q(1, '"');
+  q += text;
+  q += '"';
+  return q;
+}
 
 // The fields of a format as they are written: "##, &  &".
 std::string describe(const std::vector<FormatField>& fields) {
@@ -355,7 +362,7 @@ std::string describe(const std::vector<FormatField>& fields) {
     if (f.kind == FormatField::Number)
       out += std::string(f.length, '#');
     else
-      out += "&" + std::string(f.length - 2, ' ') + "&";
+      out.append(1, '&').append(f.length - 2, ' ').append(1, '&');
   }
   return out;
 }
