@@ -280,7 +280,10 @@ TEST(MakeCatalogue, ABadCatalogueFailsAndWritesNoTable) {
   std::ofstream(dir.path() / "game.cpp") << "g.print_at(1, 1, \"直進\"_sj);\n"
                                             "g.print_at(2, 1, \"左舵\"_sj);\n";
   std::ofstream(dir.path() / "en.po") << kHeader << "msgid \"直進\"\nmsgstr \"Ahead\"\n";
-  auto quoted = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+  auto quoted = [](const std::filesystem::path& p) {
+    std::string q(1, '\'');
+    return q.append(p.string()).append(1, '\'');
+  };
   const std::string command = quoted(ESCORT_MAKE_CATALOGUE) + " " + quoted(dir.path() / "en.po") +
                               " " + quoted(dir.path()) + " " + quoted(dir.path() / "game.cpp") +
                               " 2>" + quoted(dir.path() / "err.txt");
