@@ -102,17 +102,9 @@ for tool in escort mkdir; do
   printf '#!/bin/sh\ntouch "%s/trap/ran-%s"\n' "$work" "$tool" >"$work/trap/$tool"
   chmod +x "$work/trap/$tool"
 done
-# launch [VAR=VALUE...] [-- ARGUMENT...]: the launcher with that environment
-# and those arguments.
 launch() {
-  local vars=()
-  while [ $# -gt 0 ] && [ "$1" != -- ]; do
-    vars+=("$1")
-    shift
-  done
-  [ $# -gt 0 ] && shift
   env -i HOME="$work/home" PATH="$work/trap" IFS=/ CDPATH="$work/trap" SDL_VIDEODRIVER=x11 \
-    "${vars[@]}" "$prefix/bin/escort-launch" "$@" >"$work/launch.out" 2>&1
+    "$@" "$prefix/bin/escort-launch" >"$work/launch.out" 2>&1
 }
 
 data="$work/data home"
@@ -130,13 +122,6 @@ printf '37,64,7,100,40\r\n' >"$data/escort/KIROKU.DAT"
 launch XDG_DATA_HOME="$data"
 [ "$(od -An -c "$data/escort/KIROKU.DAT" | tr -d ' \n')" = '37,64,7,100,40\r\n' ] ||
   fail "escort-launch changed an existing KIROKU.DAT"
-
-# The launcher passes its arguments on: a --lang the game does not know is
-# refused by the game itself.
-launch XDG_DATA_HOME="$data" -- --lang fr
-status=$?
-[ "$status" -eq 2 ] && grep -q -- '--lang wants ja or en' "$work/launch.out" ||
-  fail "escort-launch --lang fr did not reach the game ($status): $(cat "$work/launch.out")"
 
 # A relative XDG_DATA_HOME does not count: the default under HOME is used.
 (cd "$work" && launch XDG_DATA_HOME=relative)

@@ -54,7 +54,7 @@ std::uint64_t hash_bytes(const std::uint8_t* p, std::size_t n) {
 
 // What both runs must share at one moment the game waits.
 struct Moment {
-  char what = 0;  // 'k' key, 'p' pause, 'b' beep, 'c' clock
+  char what = 0;  // 'k' key, 'p' pause, 'w' its wait, 'b' beep, 'c' clock
   std::int64_t pause_us = 0;
   std::uint64_t plane = 0, colours = 0;
   int row = 0, col = 0, text_colour = 0;
@@ -75,8 +75,12 @@ class WatchedHost : public Host {
     return host_.take_key(s, wait_ms);
   }
   void flush_keys() override { host_.flush_keys(); }
+  void begin_pause(const Screen& s) override {
+    record('p', 0);
+    host_.begin_pause(s);
+  }
   void wait_us(std::int64_t us) override {
-    record('p', us);
+    record('w', us);
     host_.wait_us(us);
   }
   void bell() override {
@@ -146,8 +150,8 @@ std::optional<std::string> read_file(const std::filesystem::path& p) {
 }
 
 // One run of the game in the current directory, as escort-headless runs it.
-Run run_game(const std::vector<ScriptStep>& script, LocalTime clock,
-             const std::filesystem::path& snap_dir, Language language) {
+Run run_game(const KeyScript& script, LocalTime clock, const std::filesystem::path& snap_dir,
+             Language language) {
   HeadlessHost headless(script, clock, snap_dir);
   WatchedHost host(headless, language == Language::English);
   Screen screen(host);
@@ -240,7 +244,7 @@ int twin_main(int argc, char** argv) {
     all << std::cin.rdbuf();
     text = all.str();
   }
-  std::vector<ScriptStep> script;
+  KeyScript script;
   try {
     script = parse_key_script(text);
   } catch (const KeyScriptError& e) {

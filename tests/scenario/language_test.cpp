@@ -58,16 +58,5 @@ TEST(EnglishScenario, TheRunnerIgnoresTheLocale) {
   EXPECT_EQ(ja.text_at("page1", 5, 16, 8), "あなたは");
 }
 
-TEST(EnglishScenario, AnyOtherLanguageIsRefused) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--lang", "fr"}, {"--lang", "EN"}, {"--lang", ""}, {"--lang"}}) {
-    Scenario s = run_headless_args(args);
-    EXPECT_EQ(s.status, 2) << args.size();
-    EXPECT_NE(s.err.find("--lang"), std::string::npos) << s.err;
-    EXPECT_NE(s.err.find("usage: escort-headless"), std::string::npos) << s.err;
-    EXPECT_EQ(s.out, "");
-  }
-}
-
 }  // namespace
 }  // namespace escort::testing

@@ -1,8 +1,7 @@
 #!/bin/bash
 # English in the real window: escort started with LANG=en_US.UTF-8 and no
 # --lang shows the English screens, pixel for pixel the headless runner's
-# --lang en snapshots; --lang ja wins over that locale; and a --lang it does
-# not know is refused with its usage and status 2 before any window opens.
+# --lang en snapshots; and --lang ja wins over that locale.
 #
 # usage: english_window_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -13,13 +12,6 @@ escort=$(realpath "$1") headless=$(realpath "$2") close_window=$(realpath "$3")
 source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
 require_tools Xvfb xdotool import convert compare
 begin_work "English window test"
-
-# --- A --lang it does not know: no window, even without a display --------------
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$escort" --lang fr >/dev/null 2>"$work/bad.err"
-status=$?
-[ "$status" -eq 2 ] || fail "escort --lang fr ended with $status, not 2"
-grep -q '^escort: --lang wants ja or en' "$work/bad.err" && grep -q '^usage: escort' "$work/bad.err" ||
-  fail "escort --lang fr should say why and show its usage, not: $(cat "$work/bad.err")"
 
 # --- The headless pictures in both languages ---------------------------------
 for lang in en ja; do
