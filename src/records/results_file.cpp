@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "screen/charconv_compat.h"
+
 namespace escort {
 
 namespace {
@@ -24,7 +26,11 @@ std::string number_text(float v) {
   char buf[64];
   auto format = std::isfinite(v) && v == std::trunc(v) ? std::chars_format::fixed
                                                        : std::chars_format::general;
+#if __cpp_lib_to_chars >= 201611L
   auto res = std::to_chars(buf, buf + sizeof buf, v, format);
+#else
+  auto res = float_to_chars(buf, buf + sizeof buf, v, format);
+#endif
   return std::string(buf, res.ptr);
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "screen/charconv_compat.h"
 #include "screen/numeric.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"
@@ -76,7 +77,11 @@ std::optional<double> parse_number(std::string_view line) {
   std::string_view number = text;
   if (number.front() == '+') number.remove_prefix(1);
   double v = 0;
+#if __cpp_lib_to_chars >= 201611L
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+#else
+  auto [end, ec] = double_from_chars(number.data(), number.data() + number.size(), v);
+#endif
   if (ec == std::errc::result_out_of_range) {
     // Too small to hold is zero; too large is refused by the caller's range.
     bool tiny = number.find("e-") != std::string_view::npos;

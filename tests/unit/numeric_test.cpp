@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
 
+#include "bit_cast.h"
 #include "fatal_number.h"
 
 namespace escort {
@@ -27,8 +27,9 @@ TEST(NumberRules, StoringRoundsHalfToEven) {
 TEST(NumberRules, RoundingHalfToEvenIsTheRemainderRule) {
   auto expected = [](double x) { return x - std::remainder(x, 1.0); };
   auto same = [](double a, double b) {
-    return std::isnan(a) ? std::isnan(b)
-                         : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return std::isnan(a)
+               ? std::isnan(b)
+               : testing::bit_cast<std::uint64_t>(a) == testing::bit_cast<std::uint64_t>(b);
   };
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<double> values = {0.0,
@@ -56,7 +57,7 @@ TEST(NumberRules, RoundingHalfToEvenIsTheRemainderRule) {
   for (int i = 0; i < 20000; ++i) {
     values.push_back(std::uniform_real_distribution<double>(-70000, 70000)(rng));
     values.push_back(std::round(std::uniform_real_distribution<double>(-5000, 5000)(rng)) + 0.5);
-    values.push_back(std::bit_cast<double>(rng()));
+    values.push_back(testing::bit_cast<double>(rng()));
   }
   for (double x : values) EXPECT_TRUE(same(round_half_even(x), expected(x))) << x;
 }

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <random>
 #include <string>
 
+#include "bit_cast.h"
 #include "fake_host.h"
 #include "fatal_number.h"
 #include "in_temp_dir.h"
@@ -172,7 +172,8 @@ TEST(ReadingRule, ItemsReadAsTheirLeadingNumberWithStrtod) {
     }
     std::vector<ResultRecord> got = parse_results(item + ",0,0,0,0\r\n");
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(got[0].turns), std::bit_cast<std::uint32_t>(want));
+    EXPECT_EQ(testing::bit_cast<std::uint32_t>(got[0].turns),
+              testing::bit_cast<std::uint32_t>(want));
   }
 }
 
