@@ -1,0 +1,58 @@
+#!/bin/bash
+# Installs what is missing, builds the browser version of escort into
+# build-web/site/ (index.html, escort.js, escort.wasm: a folder any static
+# web host can serve as it is) and serves it on http://127.0.0.1:8000/.
+#
+# usage: web.sh [--no-serve] [--native-build DIR]
+#   --no-serve          only build
+#   --native-build DIR  take the table generator from this native build
+#                       (default: build it in build-web/native/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+serve=yes
+native=''
+while [ $# -gt 0 ]; do
+  case $1 in
+    --no-serve) serve='' ;;
+    --native-build)
+      [ $# -ge 2 ] || { echo "web.sh: --native-build needs a directory" >&2; exit 2; }
+      native=$(cd "$2" && pwd)
+      shift
+      ;;
+    *)
+      echo "usage: web.sh [--no-serve] [--native-build DIR]" >&2
+      exit 2
+      ;;
+  esac
+  shift
+done
+
+bash "$root/scripts/install-deps.sh"
+jobs=$(nproc)
+web="$root/build-web"
+
+# The glyph tables come from a generator that runs here, on the build
+# machine, with its zlib and iconv.
+if [ -z "$native" ]; then
+  native="$web/native"
+  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCORT_BUILD_TESTS=OFF \
+    -DESCORT_BUILD_BENCH=OFF -DESCORT_BUILD_SDL=OFF >/dev/null
+fi
+cmake --build "$native" --target escort_make_tables -j"$jobs"
+
+# Emscripten's JavaScript tools look for Debian's acorn here.
+export NODE_PATH=/usr/share/nodejs
+extra=()
+[ -x "$native/escort-headless" ] && extra+=("-DESCORT_HEADLESS=$native/escort-headless")
+cmake -S "$root" -B "$web" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DESCORT_MAKE_TABLES="$native/escort_make_tables" \
+  "${extra[@]}" >/dev/null
+cmake --build "$web" -j"$jobs"
+
+echo "web.sh: the page is in $web/site/"
+if [ -n "$serve" ]; then
+  echo "web.sh: play on http://127.0.0.1:8000/ (Ctrl+C stops the server)"
+  exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$web/site"
+fi

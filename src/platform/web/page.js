@@ -1,0 +1,459 @@
+// The page's side of the browser host (web_host.cpp): the canvas and how it
+// fits the window, the keys, the bell, the results folder in IndexedDB, the
+// buttons and the messages. The build puts this in front of the game's own
+// script; the host calls it as Module.escortPage.
+(function () {
+  'use strict';
+
+  const kWidth = 640;
+  const kHeight = 400;
+  // The game's current directory: KIROKU.DAT lives here, kept by IndexedDB.
+  const kResultsDir = '/escort';
+  const kResultsPath = kResultsDir + '/KIROKU.DAT';
+  // One page at a time writes the results: two would each write back their
+  // own copy of the file and lose the other's lines.
+  const kResultsLock = 'escort-results';
+  // IndexedDB answers in milliseconds; one that has not answered in this
+  // long has lost the write.
+  const kSyncTimeoutMs = 10000;
+
+  // The codes web_host.cpp takes: characters as themselves, and these.
+  const kReturn = 13;
+  const kSpecialKeys = {
+    Enter: kReturn,
+    Backspace: 8,
+    ArrowUp: 0x101,
+    ArrowDown: 0x102,
+    ArrowLeft: 0x103,
+    ArrowRight: 0x104,
+  };
+
+  // The bell, as in the window: a square wave, a gap so that beeps in a row
+  // stay apart, and no more than half a second of them queued.
+  const kBellHz = 2000;
+  const kBellSeconds = 0.08;
+  const kBellGapSeconds = 0.04;
+  const kBellLevel = 0.18;
+  const kMaxQueuedSeconds = 0.5;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const bar = document.getElementById('bar');
+  const notice = document.getElementById('notice');
+  const message = document.getElementById('message');
+  const againButton = document.getElementById('again');
+  const saveButton = document.getElementById('save');
+  const fullButton = document.getElementById('full');
+
+  // What the page has done so far, for the tests and the figures.
+  const state = {
+    keysTaken: 0,
+    waiting: false, // the game waits for a key and the canvas shows its picture
+    ended: null, // the status of the program that ended, while the page waits
+    beeps: 0,
+    tones: 0,
+    resultsKept: 0,
+    firstPictureMs: null, // from navigation to the first picture not all black
+    firstPaintMs: null, // ... and to the frame that shows it
+    keyToPicture: [], // ms from a key to the picture it led to
+  };
+
+  const keys = [];
+  let keyWaiter = null;
+  let restartWaiter = null;
+  let lastKeyTime = null;
+  let audio = null;
+  let bellFree = 0;
+
+  // --- The picture -------------------------------------------------------
+
+  // Whole multiples of the picture in device pixels when one fits, so every
+  // pixel is the same square; below that the largest size that fits. Centred,
+  // the rest black. The same rule as the window's.
+  function fitPicture() {
+    const ratio = window.devicePixelRatio || 1;
+    const barHeight = document.fullscreenElement ? 0 : bar.offsetHeight;
+    const areaW = Math.floor(window.innerWidth * ratio);
+    const areaH = Math.floor(Math.max(0, window.innerHeight - barHeight) * ratio);
+    let w, h;
+    if (areaW >= kWidth && areaH >= kHeight) {
+      const scale = Math.min(Math.floor(areaW / kWidth), Math.floor(areaH / kHeight));
+      w = kWidth * scale;
+      h = kHeight * scale;
+    } else if (areaW * kHeight <= areaH * kWidth) {
+      w = areaW;
+      h = Math.floor((areaW * kHeight) / kWidth);
+    } else {
+      h = areaH;
+      w = Math.floor((areaH * kWidth) / kHeight);
+    }
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = h / ratio + 'px';
+    canvas.style.left = Math.floor((areaW - w) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((areaH - h) / 2) / ratio + 'px';
+  }
+
+  function allBlack(pixels) {
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] | pixels[i + 1] | pixels[i + 2]) return false;
+    }
+    return true;
+  }
+
+  function draw(pixels, y0, y1) {
+    const rows = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    context.putImageData(new ImageData(rows, kWidth, y1 - y0), 0, y0);
+    const now = performance.now();
+    if (lastKeyTime !== null) {
+      state.keyToPicture.push(now - lastKeyTime);
+      lastKeyTime = null;
+    }
+    if (state.firstPictureMs === null && !allBlack(pixels)) {
+      state.firstPictureMs = now;
+      requestAnimationFrame(() => {
+        state.firstPaintMs = performance.now();
+      });
+    }
+  }
+
+  // "escort-YYYYMMDD-HHMMSS.png", as the window names its pictures.
+  function pictureName(when) {
+    const two = (n) => String(n).padStart(2, '0');
+    return (
+      'escort-' + when.getFullYear() + two(when.getMonth() + 1) + two(when.getDate()) + '-' +
+      two(when.getHours()) + two(when.getMinutes()) + two(when.getSeconds()) + '.png'
+    );
+  }
+
+  // The picture as the canvas holds it, unscaled.
+  function savePicture() {
+    const name = pictureName(new Date());
+    canvas.toBlob((blob) => {
+      if (!blob) {
+        showMessage('The picture could not be saved.');
+        return;
+      }
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }, 'image/png');
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // --- Messages ----------------------------------------------------------
+
+  function showMessage(text) {
+    message.textContent = text;
+  }
+
+  // A problem with keeping the results stays in view until it is over.
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = !text;
+  }
+
+  function describe(error) {
+    if (!error) return 'no reason given';
+    if (typeof error === 'string') return error;
+    if (error.name && error.message) return error.name + ': ' + error.message;
+    return String(error.message || error.name || error);
+  }
+
+  // --- Keys --------------------------------------------------------------
+
+  // The code of a key the game takes, or 0 for one left to the browser (F12,
+  // shortcuts, the function keys, Tab).
+  function gameKey(event) {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return 0;
+    // By position, so the keypad gives digits whatever NumLock says.
+    if (/^Numpad[0-9]$/.test(event.code)) return event.code.charCodeAt(6);
+    if (Object.prototype.hasOwnProperty.call(kSpecialKeys, event.key)) {
+      return kSpecialKeys[event.key];
+    }
+    if (event.key.length === 1) {
+      const c = event.key.charCodeAt(0);
+      if (c >= 0x20 && c <= 0x7e) return c;
+    }
+    return 0;
+  }
+
+  function onKeyDown(event) {
+    startAudio();
+    if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullScreen();
+      return;
+    }
+    const code = gameKey(event);
+    if (code === 0) return;
+    event.preventDefault();
+    if (restartWaiter) {
+      if (code === kReturn && !event.repeat) restartWaiter();
+      return;
+    }
+    keys.push({ code: code, time: event.timeStamp });
+    if (keyWaiter) keyWaiter();
+  }
+
+  function takeKey() {
+    const key = keys.shift();
+    if (!key) return 0;
+    state.keysTaken += 1;
+    lastKeyTime = key.time;
+    return key.code;
+  }
+
+  function waitForKey(ms) {
+    if (keys.length) return Promise.resolve();
+    return new Promise((resolve) => {
+      const finish = () => {
+        clearTimeout(timer);
+        keyWaiter = null;
+        state.waiting = false;
+        resolve();
+      };
+      const timer = setTimeout(finish, ms);
+      keyWaiter = finish;
+      state.waiting = true;
+    });
+  }
+
+  // --- The bell ----------------------------------------------------------
+
+  // Browsers let a page make sound only after the player did something.
+  function startAudio() {
+    if (audio) {
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      return;
+    }
+    const AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    try {
+      audio = new AudioContext();
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  function bell() {
+    state.beeps += 1;
+    if (!audio || audio.state !== 'running') return;
+    const now = audio.currentTime;
+    const start = Math.max(now, bellFree);
+    if (start - now > kMaxQueuedSeconds) return;
+    const tone = audio.createOscillator();
+    tone.type = 'square';
+    tone.frequency.value = kBellHz;
+    const level = audio.createGain();
+    level.gain.value = kBellLevel;
+    tone.connect(level).connect(audio.destination);
+    tone.start(start);
+    tone.stop(start + kBellSeconds);
+    bellFree = start + kBellSeconds + kBellGapSeconds;
+    state.tones += 1;
+  }
+
+  // --- The results folder ------------------------------------------------
+
+  // FS.syncfs as a promise of its error (null when it went through). IDBFS
+  // does not always report a failed write, so the database's own error and
+  // abort events count too, and so does silence.
+  function syncResults(populate) {
+    return new Promise((resolve) => {
+      const db = IDBFS.dbs[kResultsDir];
+      let settled = false;
+      const onError = (event) => finish((event.target && event.target.error) || 'a write was refused');
+      const finish = (error) => {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        if (db) {
+          db.removeEventListener('error', onError);
+          db.removeEventListener('abort', onError);
+        }
+        resolve(error || null);
+      };
+      const timer = setTimeout(() => finish('IndexedDB did not answer'), kSyncTimeoutMs);
+      if (db) {
+        db.addEventListener('error', onError);
+        db.addEventListener('abort', onError);
+      }
+      try {
+        FS.syncfs(populate, (error) => finish(error));
+      } catch (e) {
+        finish(e);
+      }
+    });
+  }
+
+  // Reads KIROKU.DAT back from IndexedDB: null when it holds what the game
+  // wrote, else what went wrong.
+  function checkStored() {
+    return new Promise((resolve) => {
+      let local;
+      try {
+        local = FS.readFile(kResultsPath);
+      } catch (e) {
+        resolve(null); // nothing to keep
+        return;
+      }
+      const db = IDBFS.dbs[kResultsDir];
+      if (!db) {
+        resolve('IndexedDB is not open');
+        return;
+      }
+      let request;
+      try {
+        request = db
+          .transaction([IDBFS.DB_STORE_NAME], 'readonly')
+          .objectStore(IDBFS.DB_STORE_NAME)
+          .get(kResultsPath);
+      } catch (e) {
+        resolve(e);
+        return;
+      }
+      request.onsuccess = () => {
+        const stored = request.result && request.result.contents;
+        let same = !!stored && stored.length === local.length;
+        for (let i = 0; same && i < local.length; ++i) same = stored[i] === local[i];
+        resolve(same ? null : 'the stored file differs from the game\'s');
+      };
+      request.onerror = (event) => {
+        event.preventDefault();
+        resolve(request.error || 'the stored file cannot be read');
+      };
+    });
+  }
+
+  async function keepResults() {
+    let error = await syncResults(false);
+    if (!error) error = await checkStored();
+    if (error) {
+      showNotice(
+        'Your results could not be stored in this browser (' + describe(error) + '). ' +
+          'The page tries again when the game next waits for a key; ' +
+          'until then they are lost when this page is closed.');
+      return false;
+    }
+    showNotice('');
+    state.resultsKept += 1;
+    return true;
+  }
+
+  // Takes the results lock, waiting while another page of this browser
+  // holds it. Browsers without locks (or pages not served securely) go on.
+  function holdResultsLock() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((granted) => {
+      const holdForever = () => {
+        granted();
+        return new Promise(() => {});
+      };
+      navigator.locks
+        .request(kResultsLock, { ifAvailable: true }, (lock) => {
+          if (lock) return holdForever();
+          showMessage('escort is open in another tab or window of this browser: ' +
+            'it starts here when that one is closed.');
+          navigator.locks.request(kResultsLock, () => {
+            showMessage('');
+            return holdForever();
+          });
+          return undefined;
+        })
+        .catch(() => granted());
+    });
+  }
+
+  function openResults() {
+    FS.mkdir(kResultsDir);
+    FS.mount(IDBFS, {}, kResultsDir);
+    FS.chdir(kResultsDir);
+    addRunDependency('escort-results');
+    holdResultsLock()
+      .then(() => syncResults(true))
+      .then((error) => {
+        if (error) {
+          showNotice('Earlier results cannot be read in this browser (' + describe(error) + '); ' +
+            'the game keeps this visit\'s results only while the page is open.');
+        }
+        removeRunDependency('escort-results');
+      });
+  }
+
+  // --- The program's start and end ---------------------------------------
+
+  function waitForRestart(status) {
+    state.ended = status;
+    showMessage(status === 0 ? 'The game has ended.' : 'The game has stopped (status ' + status + ').');
+    againButton.hidden = false;
+    return new Promise((resolve) => {
+      restartWaiter = () => {
+        restartWaiter = null;
+        state.ended = null;
+        keys.length = 0;
+        againButton.hidden = true;
+        showMessage('');
+        resolve();
+      };
+    });
+  }
+
+  function refuse(why) {
+    showMessage('This page cannot start: ' + why + '.');
+  }
+
+  // Buttons do their work and give the keyboard back to the game.
+  function button(element, action) {
+    element.addEventListener('mousedown', (event) => event.preventDefault());
+    element.addEventListener('click', () => {
+      startAudio();
+      action();
+      element.blur();
+    });
+  }
+
+  button(againButton, () => restartWaiter && restartWaiter());
+  button(saveButton, savePicture);
+  button(fullButton, toggleFullScreen);
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('resize', fitPicture);
+  document.addEventListener('fullscreenchange', fitPicture);
+  fitPicture();
+
+  // ?clock=HH:MM:SS and ?pauses=0 go to the game's main, which checks them.
+  const args = [];
+  for (const [name, value] of new URLSearchParams(window.location.search)) {
+    if (name === 'clock' || name === 'pauses') args.push('--' + name, value);
+  }
+  Module['arguments'] = args;
+  Module['preRun'] = [openResults];
+  Module['onAbort'] = (what) => {
+    showMessage('The game has failed (' + describe(what) + '). Reload the page to start again.');
+  };
+  Module.escortPage = {
+    state: state,
+    draw: draw,
+    waitForKey: waitForKey,
+    takeKey: takeKey,
+    flushKeys: () => {
+      keys.length = 0;
+    },
+    sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
+    bell: bell,
+    audioState: () => (audio ? audio.state : 'none'),
+    keepResults: keepResults,
+    waitForRestart: waitForRestart,
+    refuse: refuse,
+  };
+  window.escortPage = Module.escortPage;
+})();

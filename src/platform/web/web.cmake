@@ -1,0 +1,51 @@
+# The browser build (Emscripten): the page in site/ that a static web host
+# can serve as it is, and the unit tests run under Node. Included by the top
+# CMakeLists.txt after escort_core.
+
+set(ESCORT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(ESCORT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The blocking game waits inside its loops; Asyncify puts its stack aside at
+# every wait so the browser can run. Threads would need special server
+# headers, which plain static hosting does not send.
+set(ESCORT_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
+
+add_executable(escort_web src/platform/web_main.cpp src/platform/web_host.cpp
+  src/platform/headless_script.cpp)
+target_link_libraries(escort_web PRIVATE escort_core)
+target_compile_options(escort_web PRIVATE ${ESCORT_WARNINGS})
+target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS}
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
+  "SHELL:--pre-js ${ESCORT_WEB_DIR}/page.js")
+set_target_properties(escort_web PROPERTIES OUTPUT_NAME escort SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${ESCORT_SITE_DIR} LINK_DEPENDS ${ESCORT_WEB_DIR}/page.js)
+configure_file(${ESCORT_WEB_DIR}/index.html ${ESCORT_SITE_DIR}/index.html COPYONLY)
+
+find_program(ESCORT_NODE NAMES node nodejs REQUIRED)
+# Node 18 and later fetch by themselves, which Emscripten's loader of this
+# age takes for a browser.
+set(ESCORT_NODE_COMMAND ${ESCORT_NODE} --no-experimental-fetch)
+
+if(ESCORT_BUILD_TESTS)
+  enable_testing()
+  # GoogleTest from Debian's sources, built with the same compiler.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+  # The library's unit tests. The headless host's own tests stay native:
+  # its snapshots need libpng, which the browser build does not have.
+  file(GLOB ESCORT_WEB_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
+  list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/headless_test\\.cpp$")
+  add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} src/platform/headless_script.cpp)
+  target_include_directories(escort_unit_tests PRIVATE tests/support)
+  target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main gmock)
+  target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})
+  target_link_options(escort_unit_tests PRIVATE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
+  set_target_properties(escort_unit_tests PROPERTIES SUFFIX .js)
+  # One Node process for all of them: each start loads the whole program.
+  # Emscripten's file system cannot remove the current directory, so the
+  # results file's directory cannot vanish under the game here.
+  add_test(NAME web.unit_tests COMMAND ${ESCORT_NODE_COMMAND} $<TARGET_FILE:escort_unit_tests>
+    --gtest_filter=-ResultsFile.StoreIntoAVanishedDirectoryIsError76)
+  set_tests_properties(web.unit_tests PROPERTIES TIMEOUT 300)
+endif()

@@ -1,0 +1,197 @@
+#include "platform/web_host.h"
+
+#include <emscripten.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+
+#include "records/results_file.h"
+#include "screen/screen.h"
+
+// The page's side (web/page.js) as the host calls it. The ones that wait
+// are asynchronous: the game's stack is put aside meanwhile (Asyncify) and
+// the browser goes on drawing and taking keys.
+
+// Copies rows [y0, y1) of 640 RGBA pixels to the canvas.
+EM_JS(void, page_draw, (const std::uint32_t* rgba, int y0, int y1),
+      { Module.escortPage.draw(HEAPU8.subarray(rgba, rgba + (y1 - y0) * 2560), y0, y1); });
+
+// Returns when a key is waiting or after ms milliseconds.
+EM_ASYNC_JS(void, page_wait_for_key, (int ms), { await Module.escortPage.waitForKey(ms); });
+
+// The oldest key of the page's queue as its code (below), or 0.
+EM_JS(int, page_take_key, (), { return Module.escortPage.takeKey(); });
+
+EM_JS(void, page_flush_keys, (), { Module.escortPage.flushKeys(); });
+
+EM_ASYNC_JS(void, page_sleep, (double ms), { await Module.escortPage.sleep(ms); });
+
+EM_JS(void, page_bell, (), { Module.escortPage.bell(); });
+
+// Writes the results folder back to IndexedDB; 1 when it is stored there.
+// A failure is shown on the page.
+EM_ASYNC_JS(int, page_keep_results, (),
+            { return (await Module.escortPage.keepResults()) ? 1 : 0; });
+
+// Shows that the program ended and waits until the player starts again.
+EM_ASYNC_JS(void, page_wait_for_restart, (int status),
+            { await Module.escortPage.waitForRestart(status); });
+
+namespace escort {
+
+namespace {
+
+// The codes the page gives keys that are not characters.
+constexpr int kPageReturn = 13;
+constexpr int kPageBackspace = 8;
+constexpr int kPageUp = 0x101;
+constexpr int kPageDown = 0x102;
+constexpr int kPageLeft = 0x103;
+constexpr int kPageRight = 0x104;
+
+std::optional<Key> key_of_page_code(int code) {
+  switch (code) {
+    case kPageReturn:
+      return Key{KeyCode::Return, 0};
+    case kPageBackspace:
+      return Key{KeyCode::Backspace, 0};
+    case kPageUp:
+      return Key{KeyCode::Up, 0};
+    case kPageDown:
+      return Key{KeyCode::Down, 0};
+    case kPageLeft:
+      return Key{KeyCode::Left, 0};
+    case kPageRight:
+      return Key{KeyCode::Right, 0};
+    default:
+      if (code >= 0x20 && code <= 0x7E) return Key{KeyCode::Char, static_cast<char>(code)};
+      return std::nullopt;
+  }
+}
+
+// As in the window: once a poll finds no key and the screen as it was at the
+// last empty poll, the game only waits; a key still ends the wait at once.
+constexpr int kIdleWaitMs = 100;
+// A write-back that failed is tried again when the game asks for a key and
+// this long has passed.
+constexpr double kKeepRetryMs = 3000;
+
+// 0xAARRGGBB to the bytes R, G, B, A of a little-endian word.
+constexpr std::uint32_t rgba_of(Argb p) {
+  return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+static_assert(rgba_of(0xFF112233u) == 0xFF332211u);
+
+}  // namespace
+
+WebHost::WebHost(Options options)
+    : options_(options), rgba_(static_cast<std::size_t>(kPlaneWidth) * kPlaneHeight) {}
+
+void WebHost::present(const Screen& screen) { screen_ = &screen; }
+
+void WebHost::show_picture() {
+  if (!screen_ || (shown_ && screen_->revision() == shown_revision_)) return;
+  // The rows that changed, read before composing clears the marks.
+  const ScreenImage marks = ScreenImage::of(*screen_);
+  int y0 = kPlaneHeight, y1 = 0;
+  if (marks.dirty_text_rows != 0) {
+    y0 = std::countr_zero(marks.dirty_text_rows) * kCellHeight;
+    y1 = (32 - std::countl_zero(marks.dirty_text_rows)) * kCellHeight;
+  }
+  if (marks.dirty_y1 > marks.dirty_y0) {
+    y0 = std::min(y0, marks.dirty_y0);
+    y1 = std::max(y1, marks.dirty_y1);
+  }
+  if (!shown_) y0 = 0, y1 = kPlaneHeight;
+  y1 = std::min(y1, kPlaneHeight);
+  const Argb* frame = composer_.compose(*screen_);
+  shown_revision_ = screen_->revision();
+  shown_ = true;
+  if (y0 >= y1) return;
+  for (int i = y0 * kPlaneWidth; i < y1 * kPlaneWidth; ++i) rgba_[i] = rgba_of(frame[i]);
+  page_draw(rgba_.data() + y0 * kPlaneWidth, y0, y1);
+}
+
+std::optional<Key> WebHost::take_key(const Screen& screen, int wait_ms) {
+  screen_ = &screen;
+  int code = page_take_key();
+  if (code != 0 || wait_ms <= 0) {
+    keep_results();
+    return key_of_page_code(code);
+  }
+  // The picture first: a write-back takes a moment.
+  show_picture();
+  keep_results();
+  code = page_take_key();
+  if (code == 0) {
+    const bool idle = polled_empty_ && screen.revision() == empty_poll_revision_;
+    page_wait_for_key(idle ? std::max(wait_ms, kIdleWaitMs) : wait_ms);
+    code = page_take_key();
+  }
+  polled_empty_ = code == 0;
+  empty_poll_revision_ = screen.revision();
+  return key_of_page_code(code);
+}
+
+void WebHost::flush_keys() { page_flush_keys(); }
+
+void WebHost::wait_us(std::int64_t microseconds) {
+  if (!options_.pauses || microseconds <= 0) return;
+  show_picture();
+  const double end = emscripten_get_now() + static_cast<double>(microseconds) / 1000;
+  for (double left = end - emscripten_get_now(); left > 0; left = end - emscripten_get_now())
+    page_sleep(left);
+}
+
+void WebHost::bell() { page_bell(); }
+
+LocalTime WebHost::local_time() {
+  if (options_.clock) return *options_.clock;
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms.count() % 1000 / 10)};
+}
+
+void WebHost::prepare_results_file() {
+  // Never truncates: an existing file, or anything else by that name, stays.
+  struct stat st {};
+  if (::lstat(kResultsFile, &st) == 0) return;
+  const int fd = ::open(kResultsFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd >= 0) ::close(fd);
+}
+
+void WebHost::keep_results() {
+  FileStamp now;
+  struct stat st {};
+  if (::stat(kResultsFile, &st) == 0)
+    now = {true, static_cast<std::int64_t>(st.st_size), st.st_mtim};
+  if (keep_failed_ ? emscripten_get_now() - keep_failed_at_ < kKeepRetryMs : now == kept_) return;
+  if (page_keep_results()) {
+    kept_ = now;
+    keep_failed_ = false;
+  } else {
+    keep_failed_ = true;
+    keep_failed_at_ = emscripten_get_now();
+  }
+}
+
+void WebHost::wait_for_restart(int status) {
+  keep_results();
+  show_picture();
+  page_flush_keys();
+  page_wait_for_restart(status);
+  // The next game has a screen of its own.
+  screen_ = nullptr;
+  shown_ = false;
+  composer_ = FrameComposer();
+  polled_empty_ = false;
+}
+
+}  // namespace escort

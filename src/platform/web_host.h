@@ -1,0 +1,71 @@
+// The browser's host: the picture on the page's canvas, keys from the page,
+// pauses and key waits that hand the browser its turn (Asyncify), the beep
+// through Web Audio, KIROKU.DAT in a folder that IndexedDB keeps. The page's
+// side of it is web/page.js.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "screen/frame.h"
+#include "screen/host.h"
+
+namespace escort {
+
+class WebHost : public Host {
+ public:
+  struct Options {
+    std::optional<LocalTime> clock;  // the clock stands still at this time
+    bool pauses = true;              // false: pauses take no time
+  };
+
+  explicit WebHost(Options options);
+
+  void present(const Screen& screen) override;
+  std::optional<Key> take_key(const Screen& screen, int wait_ms) override;
+  void flush_keys() override;
+  void wait_us(std::int64_t microseconds) override;
+  void bell() override;
+  LocalTime local_time() override;
+
+  // Makes the empty KIROKU.DAT of a first visit in the results folder.
+  void prepare_results_file();
+  // After the program ended with this status: the page keeps the last
+  // picture and offers to start again; returns when the player does.
+  void wait_for_restart(int status);
+
+ private:
+  // Puts what changed since the last upload on the canvas. Called before
+  // every wait, the only times the browser can show it.
+  void show_picture();
+  // Writes KIROKU.DAT back to IndexedDB when it changed since the last
+  // write-back, or when that failed and a while has passed.
+  void keep_results();
+
+  Options options_;
+  const Screen* screen_ = nullptr;
+  std::uint64_t shown_revision_ = 0;
+  bool shown_ = false;  // the canvas shows the frame of shown_revision_
+  FrameComposer composer_;
+  std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
+  bool polled_empty_ = false;
+  std::uint64_t empty_poll_revision_ = 0;
+
+  // KIROKU.DAT as last written back: size and modification time.
+  struct FileStamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    std::timespec mtime{};
+    bool operator==(const FileStamp& o) const {
+      return exists == o.exists && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+             mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+  };
+  FileStamp kept_;
+  bool keep_failed_ = false;
+  double keep_failed_at_ = 0;  // ms on the page's clock
+};
+
+}  // namespace escort
