@@ -265,11 +265,32 @@
 
   // --- The results folder ------------------------------------------------
 
-  // FS.syncfs as a promise of its error (null when it went through). IDBFS
+  // The results folder's mount: IDBFS, but an fsync of the game returns at
+  // once. The folder in memory is the game's disk; keepResults writes it
+  // back before the game next asks for a key, checks what IndexedDB holds
+  // and says so on the page when it failed.
+  let resultsMount = null;
+  let loadFailed = false;
+  function resultsFs() {
+    return Object.assign({}, IDBFS, { syncfs: (mount, populate, done) => done(null) });
+  }
+
+  // IDBFS.syncfs as a promise of its error (null when it went through). IDBFS
   // does not always report a failed write, so the database's own error and
   // abort events count too, and so does silence.
   function syncResults(populate) {
     return new Promise((resolve) => {
+      // Without it IDBFS would stop the whole program.
+      let available = false;
+      try {
+        available = !!window.indexedDB;
+      } catch (e) {
+        available = false;
+      }
+      if (!available) {
+        resolve('this browser keeps no IndexedDB for this page');
+        return;
+      }
       const db = IDBFS.dbs[kResultsDir];
       let settled = false;
       const onError = (event) => finish((event.target && event.target.error) || 'a write was refused');
@@ -289,7 +310,7 @@
         db.addEventListener('abort', onError);
       }
       try {
-        FS.syncfs(populate, (error) => finish(error));
+        IDBFS.syncfs(resultsMount, populate, (error) => finish(error));
       } catch (e) {
         finish(e);
       }
@@ -336,12 +357,19 @@
   }
 
   async function keepResults() {
+    if (loadFailed) {
+      // Writing back now would replace the stored results with this
+      // visit's alone.
+      showNotice('Earlier results could not be read in this browser, so this visit\'s are not ' +
+        'stored over them: they are lost when this page is closed. Reload the page to try again.');
+      return false;
+    }
     let error = await syncResults(false);
     if (!error) error = await checkStored();
     if (error) {
       showNotice(
         'Your results could not be stored in this browser (' + describe(error) + '). ' +
-          'The page tries again when the game next waits for a key; ' +
+          'The page tries again while the game waits for keys; ' +
           'until then they are lost when this page is closed.');
       return false;
     }
@@ -351,23 +379,29 @@
   }
 
   // Takes the results lock, waiting while another page of this browser
-  // holds it. Browsers without locks (or pages not served securely) go on.
+  // holds it, and keeps it until releaseResultsLock. Browsers without locks
+  // (or pages not served securely) go on.
+  let releaseResultsLock = () => {};
   function holdResultsLock() {
     if (!navigator.locks) return Promise.resolve();
     return new Promise((granted) => {
       const holdForever = () => {
         granted();
-        return new Promise(() => {});
+        return new Promise((release) => {
+          releaseResultsLock = release;
+        });
       };
       navigator.locks
         .request(kResultsLock, { ifAvailable: true }, (lock) => {
           if (lock) return holdForever();
           showMessage('escort is open in another tab or window of this browser: ' +
             'it starts here when that one is closed.');
-          navigator.locks.request(kResultsLock, () => {
-            showMessage('');
-            return holdForever();
-          });
+          navigator.locks
+            .request(kResultsLock, () => {
+              showMessage('');
+              return holdForever();
+            })
+            .catch(() => granted());
           return undefined;
         })
         .catch(() => granted());
@@ -376,15 +410,16 @@
 
   function openResults() {
     FS.mkdir(kResultsDir);
-    FS.mount(IDBFS, {}, kResultsDir);
+    resultsMount = FS.mount(resultsFs(), {}, kResultsDir).mount;
     FS.chdir(kResultsDir);
     addRunDependency('escort-results');
     holdResultsLock()
       .then(() => syncResults(true))
       .then((error) => {
         if (error) {
-          showNotice('Earlier results cannot be read in this browser (' + describe(error) + '); ' +
-            'the game keeps this visit\'s results only while the page is open.');
+          loadFailed = true;
+          showNotice('Earlier results could not be read in this browser (' + describe(error) + '): ' +
+            'this visit\'s are lost when this page is closed. Reload the page to try again.');
         }
         removeRunDependency('escort-results');
       });
@@ -410,6 +445,7 @@
 
   function refuse(why) {
     showMessage('This page cannot start: ' + why + '.');
+    releaseResultsLock();
   }
 
   // Buttons do their work and give the keyboard back to the game.
