@@ -41,8 +41,6 @@ if [ -z "$native" ]; then
 fi
 cmake --build "$native" --target escort_make_tables -j"$jobs"
 
-# Emscripten's JavaScript tools look for Debian's acorn here.
-export NODE_PATH=/usr/share/nodejs
 extra=()
 [ -x "$native/escort-headless" ] && extra+=("-DESCORT_HEADLESS=$native/escort-headless")
 cmake -S "$root" -B "$web" -G Ninja \

@@ -5,6 +5,10 @@
 set(ESCORT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(ESCORT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# Emscripten's JavaScript tools run at link time and need Debian's acorn,
+# which a Node from elsewhere does not look for.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # The blocking game waits inside its loops; Asyncify puts its stack aside at
 # every wait so the browser can run. Threads would need special server
 # headers, which plain static hosting does not send.
@@ -48,4 +52,16 @@ if(ESCORT_BUILD_TESTS)
   add_test(NAME web.unit_tests COMMAND ${ESCORT_NODE_COMMAND} $<TARGET_FILE:escort_unit_tests>
     --gtest_filter=-ResultsFile.StoreIntoAVanishedDirectoryIsError76)
   set_tests_properties(web.unit_tests PROPERTIES TIMEOUT 300)
+endif()
+
+# The page in headless Chromium, compared with the pictures of a native
+# escort-headless (given by scripts/web.sh when it has one).
+set(ESCORT_HEADLESS "" CACHE FILEPATH "A native escort-headless for the browser tests")
+# Debian's python3, which has python3-websocket.
+find_program(ESCORT_BROWSER_PYTHON NAMES python3 HINTS /usr/bin)
+if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
+  add_test(NAME browser.page
+    COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/page_test.py
+      --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})
+  set_tests_properties(browser.page PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
