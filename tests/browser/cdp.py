@@ -1,0 +1,308 @@
+"""Debian's headless Chromium over the DevTools protocol, the page's folder
+served on a loopback port, and the headless runner's pictures to compare
+with: what the browser tests stand on."""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+
+CHROMIUM_CANDIDATES = (
+    "/usr/lib/chromium/chromium-headless-shell",
+    "/usr/bin/chromium-headless-shell",
+    "/usr/lib/chromium/chromium",
+    "/usr/bin/chromium",
+)
+
+
+def find_chromium():
+    for path in CHROMIUM_CANDIDATES:
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+class Server:
+    """The site folder over HTTP on 127.0.0.1, on a free port."""
+
+    def __init__(self, directory):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Quiet, directory=directory)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class ProtocolError(Exception):
+    pass
+
+
+class Browser:
+    """One Chromium with a fresh profile; pages in browser contexts of their
+    own, so that each test starts with empty storage."""
+
+    def __init__(self, binary, work_dir):
+        self.profile = tempfile.mkdtemp(prefix="profile-", dir=work_dir)
+        args = [
+            binary,
+            "--headless",
+            "--disable-gpu",
+            "--disable-quic",
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            "--user-data-dir=" + self.profile,
+            "--remote-debugging-address=127.0.0.1",
+            "--remote-debugging-port=0",
+        ]
+        if os.geteuid() == 0:
+            # Chromium's sandbox refuses to run as root.
+            args.append("--no-sandbox")
+        args.append("about:blank")
+        self.log = open(os.path.join(work_dir, "chromium.log"), "wb")
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while True:
+            if os.path.exists(port_file):
+                lines = open(port_file).read().split()
+                if len(lines) >= 2:
+                    break
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("Chromium did not start; see %s" % self.log.name)
+            time.sleep(0.05)
+        self.ws = websocket.create_connection("ws://127.0.0.1:%s%s" % (lines[0], lines[1]),
+                                              timeout=60, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def close(self):
+        try:
+            self.ws.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            self.log.close()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _receive(self):
+        message = json.loads(self.ws.recv())
+        if "id" not in message:
+            self.events.append(message)
+        return message
+
+    def send(self, method, params=None, session=None):
+        self.next_id += 1
+        request = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            request["sessionId"] = session
+        self.ws.send(json.dumps(request))
+        while True:
+            message = self._receive()
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise ProtocolError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+
+    def wait_event(self, method, session=None, timeout=30, since=0, where=lambda params: True):
+        """The first event METHOD (of SESSION, its parameters as WHERE wants
+        them) from index SINCE of the events."""
+        deadline = time.monotonic() + timeout
+        index = since
+        while True:
+            while index < len(self.events):
+                event = self.events[index]
+                index += 1
+                if (event.get("method") == method and (session is None or event.get("sessionId") == session)
+                        and where(event.get("params", {}))):
+                    return event
+            if time.monotonic() > deadline:
+                raise TimeoutError("no %s within %s s" % (method, timeout))
+            self.ws.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                self._receive()
+            except websocket.WebSocketTimeoutException:
+                pass
+            finally:
+                self.ws.settimeout(60)
+
+    def new_context(self):
+        return self.send("Target.createBrowserContext")["browserContextId"]
+
+    def new_page(self, context, width=1400, height=900):
+        target = self.send("Target.createTarget",
+                           {"url": "about:blank", "browserContextId": context,
+                            "width": width, "height": height})["targetId"]
+        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        return Page(self, target, session)
+
+
+# DevTools key descriptions: key, code, Windows key code.
+NAMED_KEYS = {
+    "RET": ("Enter", "Enter", 13, "\r"),
+    "BS": ("Backspace", "Backspace", 8, ""),
+    "UP": ("ArrowUp", "ArrowUp", 38, ""),
+    "DOWN": ("ArrowDown", "ArrowDown", 40, ""),
+    "LEFT": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "RIGHT": ("ArrowRight", "ArrowRight", 39, ""),
+    "SP": (" ", "Space", 32, " "),
+    "LT": ("<", "Comma", 188, "<"),
+    "F11": ("F11", "F11", 122, ""),
+    "F12": ("F12", "F12", 123, ""),
+}
+# The keypad with NumLock off: what each digit key says it is.
+KEYPAD_NUMLOCK_OFF = {
+    "0": ("Insert", 45), "1": ("End", 35), "2": ("ArrowDown", 40), "3": ("PageDown", 34),
+    "4": ("ArrowLeft", 37), "5": ("Clear", 12), "6": ("ArrowRight", 39), "7": ("Home", 36),
+    "8": ("ArrowUp", 38), "9": ("PageUp", 33),
+}
+
+
+def key_event(name):
+    """The DevTools description of a key of a script: a character or a name
+    of NAMED_KEYS; "KP7" is the keypad's 7 with NumLock off."""
+    if name in NAMED_KEYS:
+        key, code, vk, text = NAMED_KEYS[name]
+        return {"key": key, "code": code, "windowsVirtualKeyCode": vk, "text": text}
+    if name.startswith("KP") and name[2:] in KEYPAD_NUMLOCK_OFF:
+        key, vk = KEYPAD_NUMLOCK_OFF[name[2:]]
+        return {"key": key, "code": "Numpad" + name[2:], "windowsVirtualKeyCode": vk, "text": "", "location": 3}
+    assert len(name) == 1, name
+    if name.isalpha():
+        return {"key": name, "code": "Key" + name.upper(), "windowsVirtualKeyCode": ord(name.upper()),
+                "text": name, "modifiers": 8 if name.isupper() else 0}
+    if name.isdigit():
+        return {"key": name, "code": "Digit" + name, "windowsVirtualKeyCode": ord(name), "text": name}
+    return {"key": name, "code": "", "windowsVirtualKeyCode": 0, "text": name}
+
+
+class Page:
+    def __init__(self, browser, target, session):
+        self.browser, self.target, self.session = browser, target, session
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+        self.keys_sent = 0
+
+    def send(self, method, params=None):
+        return self.browser.send(method, params, self.session)
+
+    def close(self):
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
+
+    def evaluate(self, expression, timeout_ms=30000):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True, "timeout": timeout_ms})
+        if "exceptionDetails" in result:
+            raise ProtocolError("%s: %s" % (expression[:60], result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def navigate(self, url):
+        mark = len(self.browser.events)
+        self.send("Page.navigate", {"url": url})
+        self.browser.wait_event("Page.loadEventFired", self.session, since=mark)
+        self.keys_sent = 0
+
+    def reload(self):
+        mark = len(self.browser.events)
+        self.send("Page.reload")
+        self.browser.wait_event("Page.loadEventFired", self.session, since=mark)
+        self.keys_sent = 0
+
+    def press(self, name, modifiers=0):
+        """One key pressed and let go, as the keyboard sends it."""
+        event = dict(key_event(name))
+        event["modifiers"] = event.get("modifiers", 0) | modifiers
+        text = event.pop("text")
+        down = dict(event, type="keyDown", text=text) if text else dict(event, type="rawKeyDown")
+        self.send("Input.dispatchKeyEvent", down)
+        self.send("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+
+    def type_keys(self, names):
+        for name in names:
+            self.press(name)
+            self.keys_sent += 1
+
+    def wait_for(self, expression, timeout_s=30, describe="null"):
+        """Waits until the JavaScript EXPRESSION is truthy; returns its value
+        then. When it does not come true, the error says what DESCRIBE
+        (JavaScript) gives."""
+        return self.evaluate(
+            "new Promise((done, fail) => { const t0 = performance.now(); const look = () => {"
+            " const v = (%s);"
+            " if (v) done(JSON.parse(JSON.stringify(v)));"
+            " else if (performance.now() - t0 > %d) fail(new Error(%s + ' did not come true: '"
+            "  + JSON.stringify(%s)));"
+            " else setTimeout(look, 2); }; look(); })"
+            % (expression, timeout_s * 1000, json.dumps(expression), describe),
+            timeout_ms=(timeout_s + 5) * 1000)
+
+    def wait_state(self, condition, timeout_s=30):
+        """Waits until CONDITION (JavaScript over `s`, the page's state)
+        holds; returns the state then."""
+        state = "(window.escortPage && window.escortPage.state)"
+        return self.wait_for("((s) => s && (%s) ? s : null)(%s)" % (condition, state), timeout_s, state)
+
+    def settle(self, timeout_s=30):
+        """Waits until the game has taken every key sent and waits for the
+        next one (or the program has ended), its picture on the canvas."""
+        return self.wait_state("s.keysTaken === %d && (s.waiting || s.ended !== null)" % self.keys_sent,
+                               timeout_s)
+
+    def canvas_rgb(self):
+        """The canvas's 640 x 400 pixels as R, G, B bytes, row by row."""
+        data = self.evaluate(
+            "(() => { const c = document.getElementById('screen');"
+            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            " let s = ''; for (let i = 0; i < d.length; i += 0x8000)"
+            " s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));"
+            " return btoa(s); })()")
+        rgba = base64.b64decode(data)
+        assert len(rgba) == 640 * 400 * 4, len(rgba)
+        alpha = rgba[3::4]
+        assert alpha == b"\xff" * (640 * 400), "the canvas is not opaque"
+        rgb = bytearray(640 * 400 * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+        return bytes(rgb)
+
+    def screenshot(self, path, clip=None):
+        params = {"format": "png"}
+        if clip:
+            params["clip"] = dict(clip, scale=1)
+        data = self.send("Page.captureScreenshot", params)["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def stored_results(self):
+        """KIROKU.DAT as IndexedDB holds it for this page's origin, or None."""
+        data = self.evaluate(
+            "new Promise((done, fail) => { const open = indexedDB.open('/escort');"
+            " open.onerror = () => fail(open.error);"
+            " open.onsuccess = () => { const db = open.result;"
+            "  if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }"
+            "  const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')"
+            "   .get('/escort/KIROKU.DAT');"
+            "  get.onerror = () => fail(get.error);"
+            "  get.onsuccess = () => { db.close(); const e = get.result;"
+            "   done(e ? btoa(String.fromCharCode.apply(null, e.contents)) : null); }; }; })")
+        return None if data is None else base64.b64decode(data)

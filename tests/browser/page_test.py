@@ -1,0 +1,456 @@
+"""The browser page in Debian's headless Chromium: key scripts typed as real
+key events, the canvas compared pixel for pixel with escort-headless
+snapshots of the same keys, the results kept in IndexedDB across reloads,
+and the page's own parts (fit, full screen, saved picture, messages).
+
+usage: page_test.py --site DIR --headless ESCORT-HEADLESS [unittest options]
+Exit status 77 (skipped) when no Chromium is installed."""
+
+import argparse
+import gzip
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import cdp
+
+ARGS = None
+
+# Key scripts as escort-headless reads them, plus <KPn>: the keypad's digit
+# n with NumLock off, which the game takes as the digit.
+START_BATTLE = "<RET><RET>1<RET>"
+QUIT_BATTLE = START_BATTLE + "<DOWN><DOWN><DOWN><DOWN><RET>"
+
+
+def parse_script(text):
+    """The steps of a key script: ("key", NAME) or ("snap", NAME)."""
+    steps = []
+    for line in text.splitlines():
+        if line.startswith("#"):
+            continue
+        i = 0
+        while i < len(line):
+            c = line[i]
+            if c == "<":
+                end = line.index(">", i)
+                token = line[i + 1:end]
+                i = end + 1
+                if token.startswith("snap:"):
+                    steps.append(("snap", token[5:]))
+                else:
+                    steps.append(("key", token))
+            else:
+                i += 1
+                if c != "\t":
+                    steps.append(("key", c))
+    return steps
+
+
+def headless_script(steps):
+    out = []
+    for kind, name in steps:
+        if kind == "snap":
+            out.append("<snap:%s>" % name)
+        elif name.startswith("KP"):
+            out.append(name[2:])
+        elif len(name) == 1:
+            out.append("<LT>" if name == "<" else ("<SP>" if name == " " else name))
+        else:
+            out.append("<%s>" % name)
+    return "".join(out)
+
+
+def png_rgb(path):
+    """A PNG's pixels as R, G, B bytes, and its size."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
+                          text=True).stdout.split()
+    rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    return rgb, int(size[0]), int(size[1])
+
+
+def write_png(path, rgb, width, height):
+    subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8", "rgb:-", path],
+                   input=rgb, check=True)
+
+
+def first_difference(a, b, width):
+    for i in range(0, min(len(a), len(b)), 3):
+        if a[i:i + 3] != b[i:i + 3]:
+            return "first at (%d, %d): %s, not %s" % (i // 3 % width, i // 3 // width,
+                                                       a[i:i + 3].hex(), b[i:i + 3].hex())
+    return "sizes %d and %d" % (len(a), len(b))
+
+
+class Headless:
+    """One run of escort-headless: its snapshots and its KIROKU.DAT."""
+
+    def __init__(self, work, script, clock, kiroku):
+        self.dir = tempfile.mkdtemp(prefix="headless-", dir=work)
+        with open(os.path.join(self.dir, "keys.txt"), "w") as f:
+            f.write(script)
+        if kiroku is not None:
+            with open(os.path.join(self.dir, "KIROKU.DAT"), "wb") as f:
+                f.write(kiroku)
+        run = subprocess.run([ARGS.headless, "--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"],
+                             cwd=self.dir, capture_output=True, text=True, timeout=120)
+        self.out = run.stdout
+        self.beeps = int(run.stdout.split("beeps=")[1].split()[0])
+        if run.returncode not in (0, 3):
+            raise RuntimeError("escort-headless: %s %s" % (run.stdout, run.stderr))
+
+    def png(self, name):
+        return os.path.join(self.dir, "snaps", name + ".png")
+
+    def kiroku(self):
+        with open(os.path.join(self.dir, "KIROKU.DAT"), "rb") as f:
+            return f.read()
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="escort-browser-")
+        cls.server = cdp.Server(ARGS.site)
+        cls.browser = cdp.Browser(ARGS.chromium, cls.work)
+        cls.failed = False
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+        if cls.failed:
+            print("\nbrowser tests failed; pictures and logs kept in %s" % cls.work)
+        else:
+            shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        # A browser context of its own: empty storage, as on a first visit.
+        self.context = self.browser.new_context()
+
+    def tearDown(self):
+        self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
+
+    def run(self, result=None):
+        failures = len(result.failures) + len(result.errors) if result else 0
+        super().run(result)
+        if result and len(result.failures) + len(result.errors) > failures:
+            type(self).failed = True
+
+    # --- Helpers ---------------------------------------------------------
+
+    def open_page(self, query="?pauses=0&clock=00:00:00", **size):
+        page = self.browser.new_page(self.context, **size)
+        page.navigate(self.server.url + query)
+        return page
+
+    def expect_picture(self, page, png, name):
+        want, width, height = png_rgb(png)
+        self.assertEqual((width, height), (640, 400))
+        got = page.canvas_rgb()
+        if got != want:
+            write_png(os.path.join(self.work, "page-%s.png" % name), got, 640, 400)
+            shutil.copy(png, os.path.join(self.work, "headless-%s.png" % name))
+            self.fail("the canvas differs from the headless picture %s: %s" %
+                      (name, first_difference(got, want, 640)))
+
+    def play(self, script, clock="00:00:00", kiroku=b"", page=None, before=""):
+        """Types SCRIPT into a page with the clock at CLOCK and pauses off,
+        the keys up to each snapshot in one go, and compares the canvas with
+        escort-headless's snapshot there. BEFORE: the keys the page's game
+        has had already. Returns the page and the headless run."""
+        steps = parse_script(script)
+        earlier = [step for step in parse_script(before) if step[0] == "key"]
+        headless = Headless(self.work, headless_script(earlier + steps), clock, kiroku)
+        if page is None:
+            page = self.open_page("?clock=%s&pauses=0" % clock)
+        pending = []
+        for kind, name in steps:
+            if kind == "key":
+                pending.append(name)
+                continue
+            page.type_keys(pending)
+            pending = []
+            page.settle()
+            self.expect_picture(page, headless.png(name), name)
+        page.type_keys(pending)
+        return page, headless
+
+    # --- The game as the headless runner plays it -------------------------
+
+    def test_start_up_screens(self):
+        # The title, the briefing, the main menu; the settings screen with a
+        # typed answer corrected by Backspace, a keypad digit with NumLock
+        # off and a capital letter; the empty history.
+        page, _ = self.play("<snap:title><RET><snap:page1><RET><snap:page2>"
+                            "2<snap:settings>4<KP9><BS>1<RET><snap:factor>1Y<RET><snap:uboats>0"
+                            "<snap:announce><RET><snap:battle>")
+        page.close()
+        self.play("<RET><RET>3<snap:history>")
+
+    def test_battle_quit_is_stored_and_kept_after_a_reload(self):
+        page, headless = self.play(QUIT_BATTLE + "<snap:question>N<RET><snap:final>", clock="12:34:56")
+        state = page.wait_state("s.ended !== null")
+        self.assertEqual(state["ended"], 0)
+        self.assertEqual(page.stored_results(), headless.kiroku())
+        self.assertEqual(page.stored_results(), b"1,100,10,0,0\r\n")
+
+        # The next visit reads what the last one stored.
+        page.reload()
+        self.play("<RET><RET>3<snap:history>", kiroku=headless.kiroku(), page=page)
+        page.close()
+        page = self.open_page()
+        self.play("<RET><RET>3<snap:history>", kiroku=headless.kiroku(), page=page)
+
+    def test_battle_ending_in_a_torpedo_hit(self):
+        self.play(START_BATTLE + "<RET>" * 24 + "<snap:closing><RET><snap:sunk>N<RET><snap:final>",
+                  clock="12:34:06")
+
+    def test_depth_charge_attack(self):
+        page, headless = self.play(
+            "<RET><RET>25Y<RET>0<RET>"
+            "<RIGHT><RET><RET><RET><RET><LEFT><RET><RET><LEFT><RET><RIGHT><RET><RET>"
+            "<LEFT><DOWN><DOWN><LEFT><RET><DOWN><SP><RIGHT><SP><RIGHT><SP><snap:marked>"
+            "<DOWN><SP>79<RET><RET><snap:dropped><RET><RET><RET><RET><snap:before>"
+            "<RET><snap:explosion>", clock="00:00:27")
+        self.assertEqual(page.wait_state("true")["beeps"], headless.beeps)
+
+    def test_the_end_keeps_the_picture_and_offers_to_start_again(self):
+        page, _ = self.play(QUIT_BATTLE + "N<RET><snap:final>")
+        page.wait_state("s.ended === 0")
+        self.assertTrue(page.evaluate("!document.getElementById('again').hidden"))
+        self.assertIn("ended", page.evaluate("document.getElementById('message').textContent"))
+        # Return starts the game again, from the title; the button does too.
+        page.press("RET")
+        page.wait_state("s.ended === null")
+        self.assertTrue(page.evaluate("document.getElementById('again').hidden"))
+        page.keys_sent = page.wait_state("true")["keysTaken"]
+        self.play("<snap:title><RET><snap:page1>", page=page)
+
+    def test_keys_typed_during_pauses_wait_their_turn(self):
+        # The game's own pace, but a wait coefficient of 1 so that its pauses
+        # last milliseconds: the whole game typed in one go, while it pauses.
+        script = "<RET><RET>241<RET>0<RET><DOWN><DOWN><DOWN><DOWN><RET>N<RET>"
+        headless = Headless(self.work, headless_script(parse_script(script)) + "<snap:final>", "00:00:00", b"")
+        page = self.open_page("?clock=00:00:00")
+        page.type_keys([name for _, name in parse_script(script)])
+        page.wait_state("s.ended === 0")
+        self.expect_picture(page, headless.png("final"), "final")
+        self.assertEqual(page.stored_results(), headless.kiroku())
+        # Every beep reaches the bell; beeps in a row beyond half a second of
+        # sound are dropped, as in the window.
+        state = page.wait_state("true")
+        self.assertEqual(state["beeps"], headless.beeps)
+        if page.evaluate("window.escortPage.audioState()") == "running":
+            self.assertGreater(state["tones"], 0)
+
+
+    # --- The page around the picture -----------------------------------
+
+    def test_picture_fits_the_window_in_whole_sharp_pixels(self):
+        page, headless = self.play("<snap:title>")
+        # (CSS width, height, device pixels per CSS pixel): the canvas's box.
+        cases = [
+            ((1400, 900, 1), (60, 36, 1280, 800)),
+            ((1000, 700, 1), (180, 136, 640, 400)),
+            ((2000, 1300, 1), (40, 36, 1920, 1200)),
+            ((500, 400, 1), (0, 30, 500, 312)),
+            ((1400, 900, 2), (60, 36, 1280, 800)),
+            ((1000, 700, 1.5), (73.33, 69.33, 853.33, 533.33)),
+        ]
+        for (width, height, ratio), box in cases:
+            with self.subTest(width=width, height=height, ratio=ratio):
+                page.send("Emulation.setDeviceMetricsOverride",
+                          {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
+                got = page.evaluate("new Promise(done => requestAnimationFrame(() => {"
+                                    " const r = document.getElementById('screen').getBoundingClientRect();"
+                                    " done([r.left, r.top, r.width, r.height]); }))")
+                for g, w in zip(got, box):
+                    self.assertAlmostEqual(g, w, delta=0.02, msg="%s, not %s" % (got, box))
+
+        # What the screen shows: every picture pixel a sharp square of 2 x 2
+        # (and of 4 x 4 device pixels at twice the density).
+        want, _, _ = png_rgb(headless.png("title"))
+        for ratio, scale in ((1, 2), (2, 4)):
+            page.send("Emulation.setDeviceMetricsOverride",
+                      {"width": 1400, "height": 900, "deviceScaleFactor": ratio, "mobile": False})
+            page.evaluate("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
+            shot = os.path.join(self.work, "screen-x%d.png" % scale)
+            page.screenshot(shot, clip={"x": 60, "y": 36, "width": 1280, "height": 800})
+            got, width, height = png_rgb(shot)
+            self.assertEqual((width, height), (640 * scale, 400 * scale))
+            for y in range(0, height, 7 * scale):
+                row = got[y * width * 3:(y + 1) * width * 3]
+                source = want[(y // scale) * 640 * 3:(y // scale + 1) * 640 * 3]
+                expected = b"".join(source[x * 3:x * 3 + 3] * scale for x in range(640))
+                self.assertEqual(row, expected, "row %d of the %d-fold picture" % (y, scale))
+
+    def test_save_picture_downloads_the_unscaled_picture(self):
+        page, headless = self.play("<RET><RET><snap:menu>")
+        downloads = tempfile.mkdtemp(prefix="downloads-", dir=self.work)
+        self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads,
+                                                          "browserContextId": self.context,
+                                                          "eventsEnabled": True})
+        mark = len(self.browser.events)
+        box = page.evaluate("(() => { const r = document.getElementById('save').getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        for kind in ("mousePressed", "mouseReleased"):
+            page.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
+                                                   "button": "left", "clickCount": 1})
+        begin = self.browser.wait_event("Browser.downloadWillBegin", since=mark)
+        name = begin["params"]["suggestedFilename"]
+        self.assertRegex(name, r"^escort-\d{8}-\d{6}\.png$")
+        event = self.browser.wait_event("Browser.downloadProgress", since=mark,
+                                        where=lambda params: params["state"] != "inProgress")
+        self.assertEqual(event["params"]["state"], "completed")
+        got, width, height = png_rgb(os.path.join(downloads, name))
+        self.assertEqual((width, height), (640, 400))
+        self.assertEqual(got, png_rgb(headless.png("menu"))[0])
+        # The game heard nothing of it: the menu still waits for its key.
+        self.play("3<snap:history>", page=page, before="<RET><RET>")
+
+    def test_f11_toggles_full_screen(self):
+        page, _ = self.play("<snap:title>")
+        page.press("F11")
+        page.wait_for("document.fullscreenElement === document.documentElement", timeout_s=10)
+        self.assertEqual(page.evaluate("getComputedStyle(document.getElementById('bar')).display"), "none")
+        page.press("F11")
+        page.wait_for("document.fullscreenElement === null", timeout_s=10)
+        self.assertEqual(page.wait_state("true")["keysTaken"], 0)
+
+    def test_keys_the_game_does_not_take_stay_with_the_browser(self):
+        page, _ = self.play("<snap:title>")
+        page.evaluate("window.seen = []; window.addEventListener('keydown',"
+                      " e => window.seen.push([e.key, e.defaultPrevented]))")
+        page.press("F12")
+        page.press("a", modifiers=2)  # Ctrl+A
+        page.press("RET")
+        page.keys_sent += 1
+        page.settle()
+        self.assertEqual(page.evaluate("window.seen"), [["F12", False], ["a", False], ["Enter", True]])
+
+    # --- Results ---------------------------------------------------------
+
+    def test_a_failed_write_back_is_shown_and_tried_again(self):
+        page = self.browser.new_page(self.context)
+        # IndexedDB takes the write and then aborts it, as when the disk is
+        # full: IDBFS itself reports nothing.
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "window.refuseWrites = false; const put = IDBObjectStore.prototype.put;"
+            "IDBObjectStore.prototype.put = function () { const request = put.apply(this, arguments);"
+            " if (window.refuseWrites) this.transaction.abort(); return request; };")})
+        page.navigate(self.server.url + "?pauses=0&clock=00:00:00")
+        self.play(START_BATTLE + "<snap:battle>", page=page)
+        page.evaluate("window.refuseWrites = true")
+        self.play("<DOWN><DOWN><DOWN><DOWN><RET><snap:question>", page=page, before=START_BATTLE)
+        notice = page.evaluate("document.getElementById('notice').textContent")
+        self.assertIn("could not be stored", notice)
+        self.assertTrue(page.evaluate("!document.getElementById('notice').hidden"))
+        self.assertEqual(page.stored_results(), b"")
+
+        page.evaluate("window.refuseWrites = false")
+        page.wait_state("document.getElementById('notice').hidden", timeout_s=15)
+        self.assertEqual(page.stored_results(), b"1,100,10,0,0\r\n")
+
+    def test_results_that_cannot_be_read_are_not_written_over(self):
+        page, first = self.play(QUIT_BATTLE + "<snap:question>Y<RET>", clock="00:00:07")
+        page.wait_state("s.waiting")
+        stored = page.stored_results()
+        self.assertEqual(stored, first.kiroku())
+        # Reading fails once, at the start of the next visit.
+        script = page.send("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "let failures = 1; const open = IDBIndex.prototype.openKeyCursor;"
+            "IDBIndex.prototype.openKeyCursor = function () { if (failures-- > 0)"
+            " throw new DOMException('the disk is not ready', 'UnknownError');"
+            " return open.apply(this, arguments); };")})["identifier"]
+        page.reload()
+        self.play(QUIT_BATTLE + "<snap:question>", clock="00:00:07", page=page)
+        self.assertEqual(page.stored_results(), stored)
+        self.assertIn("could not be read", page.evaluate("document.getElementById('notice').textContent"))
+
+        page.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+        page.reload()
+        self.play("<RET><RET>3<snap:history>", page=page, kiroku=stored)
+
+    def test_without_indexeddb_the_game_plays_and_says_its_results_are_not_kept(self):
+        page = self.browser.new_page(self.context)
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "Object.defineProperty(window, 'indexedDB', { get: () => undefined });")})
+        page.navigate(self.server.url + "?pauses=0&clock=00:00:00")
+        self.play("<snap:title>" + QUIT_BATTLE + "<snap:question>", page=page)
+        self.assertIn("could not be read", page.evaluate("document.getElementById('notice').textContent"))
+
+    def test_a_second_page_waits_for_the_first(self):
+        first, _ = self.play("<RET><snap:page1>")
+        second = self.browser.new_page(self.context)
+        second.navigate(self.server.url + "?pauses=0")
+        time.sleep(0.5)
+        self.assertIsNone(second.wait_state("true")["firstPictureMs"])
+        self.assertIn("another tab", second.evaluate("document.getElementById('message').textContent"))
+        first.close()
+        second.wait_state("s.firstPictureMs !== null && s.waiting")
+        self.assertEqual(second.evaluate("document.getElementById('message').textContent"), "")
+
+    def test_parameters_that_are_not_understood_keep_the_game_from_starting(self):
+        for query, why in (("?clock=25:00:00", 'clock wants HH:MM:SS, not "25:00:00"'),
+                           ("?clock=12:00", 'clock wants HH:MM:SS, not "12:00"'),
+                           ("?pauses=no", 'pauses wants 0 or 1, not "no"')):
+            with self.subTest(query=query):
+                page = self.open_page(query)
+                page.wait_for("document.getElementById('message').textContent", timeout_s=10)
+                self.assertEqual(page.evaluate("document.getElementById('message').textContent"),
+                                 "This page cannot start: %s." % why)
+                self.assertIsNone(page.wait_state("true")["firstPictureMs"])
+                page.close()
+
+    # --- Figures ---------------------------------------------------------
+
+    def test_figures(self):
+        """Not a timed test: prints how long the first picture and a key's
+        picture take."""
+        page = self.open_page("")
+        state = page.wait_state("s.firstPaintMs !== null")
+        page.close()
+        page, _ = self.play(START_BATTLE + "<snap:battle>")
+        before = len(page.wait_state("true")["keyToPicture"])
+        for name in ["UP", "DOWN"] * 10:
+            page.type_keys([name])
+            page.settle()
+        latencies = page.wait_state("true")["keyToPicture"][before:]
+        wasm = os.path.getsize(os.path.join(ARGS.site, "escort.wasm"))
+        with open(os.path.join(ARGS.site, "escort.wasm"), "rb") as f:
+            packed = len(gzip.compress(f.read(), 9))
+        sys.stderr.write(
+            "\nfigure: first picture %.0f ms after navigation (drawn), %.0f ms (shown)\n"
+            "figure: key to picture %.1f ms median, %.1f ms at most (%d keys, pauses off)\n"
+            "figure: escort.wasm %d bytes, %d bytes gzip -9\n" % (
+                state["firstPictureMs"], state["firstPaintMs"], statistics.median(latencies),
+                max(latencies), len(latencies), wasm, packed))
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--headless", required=True)
+    parser.add_argument("--chromium", default=cdp.find_chromium())
+    ARGS, rest = parser.parse_known_args()
+    ARGS.site = os.path.abspath(ARGS.site)
+    ARGS.headless = os.path.abspath(ARGS.headless)
+    if not ARGS.chromium:
+        print("skipped: no chromium-headless-shell or chromium installed")
+        return 77
+    for tool in ("convert", "identify"):
+        if not shutil.which(tool):
+            print("skipped: %s (imagemagick) is not installed" % tool)
+            return 77
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
