@@ -12,6 +12,7 @@ packages=(
   xfonts-shinonome
   xvfb xauth xdotool imagemagick desktop-file-utils
   debhelper dpkg-dev lintian appstream
+  emscripten nodejs googletest chromium-headless-shell python3-websocket
 )
 
 missing=()

@@ -5,9 +5,10 @@
 # real-window test runs in the plain build, clang-tidy on its compile
 # commands. A Release build in build-release/ runs the unit tests; the Debian
 # package is built, installed, tried and purged (tests/install/package_test.sh;
-# skipped without root or sudo). Then each fuzz target runs for FUZZ_SECONDS
-# (default 45) in a clang build in build-fuzz/. Every build here stops on a
-# warning (ESCORT_WERROR).
+# skipped without root or sudo). The browser build in build-web/ runs its
+# unit tests under Node and its page in headless Chromium. Then each fuzz
+# target runs for FUZZ_SECONDS (default 45) in a clang build in build-fuzz/.
+# Every build here stops on a warning (ESCORT_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,11 @@ cmake --build build -j"$jobs"
 # fails both times.
 (cd build && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
 bash scripts/tidy.sh || status=1
+
+# The browser build: its unit tests under Node, and the page in headless
+# Chromium against the plain build's escort-headless.
+bash scripts/web.sh --no-serve --native-build build
+(cd build-web && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
 
 cmake -S . -B build-sanitize -G Ninja -DESCORT_WERROR=ON -DESCORT_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
