@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 
 #include "records/results_file.h"
@@ -95,25 +94,26 @@ void WebHost::present(const Screen& screen) { screen_ = &screen; }
 
 void WebHost::show_picture() {
   if (!screen_ || (shown_ && screen_->revision() == shown_revision_)) return;
-  // The rows that changed, read before composing clears the marks.
-  const ScreenImage marks = ScreenImage::of(*screen_);
-  int y0 = kPlaneHeight, y1 = 0;
-  if (marks.dirty_text_rows != 0) {
-    y0 = std::countr_zero(marks.dirty_text_rows) * kCellHeight;
-    y1 = (32 - std::countl_zero(marks.dirty_text_rows)) * kCellHeight;
-  }
-  if (marks.dirty_y1 > marks.dirty_y0) {
-    y0 = std::min(y0, marks.dirty_y0);
-    y1 = std::max(y1, marks.dirty_y1);
-  }
-  if (!shown_) y0 = 0, y1 = kPlaneHeight;
-  y1 = std::min(y1, kPlaneHeight);
   const Argb* frame = composer_.compose(*screen_);
   shown_revision_ = screen_->revision();
+  // Only the rows that differ from what the canvas holds go to it.
+  int y0 = kPlaneHeight, y1 = 0;
+  for (int y = 0; y < kPlaneHeight; ++y) {
+    std::uint32_t* row = &rgba_[static_cast<std::size_t>(y) * kPlaneWidth];
+    const Argb* from = frame + static_cast<std::size_t>(y) * kPlaneWidth;
+    std::uint32_t changed = 0;
+    for (int x = 0; x < kPlaneWidth; ++x) {
+      const std::uint32_t p = rgba_of(from[x]);
+      changed |= p ^ row[x];
+      row[x] = p;
+    }
+    if (changed != 0 || !shown_) {
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+    }
+  }
   shown_ = true;
-  if (y0 >= y1) return;
-  for (int i = y0 * kPlaneWidth; i < y1 * kPlaneWidth; ++i) rgba_[i] = rgba_of(frame[i]);
-  page_draw(rgba_.data() + y0 * kPlaneWidth, y0, y1);
+  if (y0 < y1) page_draw(rgba_.data() + static_cast<std::size_t>(y0) * kPlaneWidth, y0, y1);
 }
 
 std::optional<Key> WebHost::take_key(const Screen& screen, int wait_ms) {
