@@ -14,8 +14,12 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # headers, which plain static hosting does not send.
 set(ESCORT_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
 
+# The key scripts' clock form and the quoting of outside text, as the other
+# programs have them.
+set(ESCORT_WEB_SHARED_SOURCES src/platform/headless_script.cpp src/platform/command_line.cpp)
+
 add_executable(escort_web src/platform/web_main.cpp src/platform/web_host.cpp
-  src/platform/headless_script.cpp)
+  ${ESCORT_WEB_SHARED_SOURCES})
 target_link_libraries(escort_web PRIVATE escort_core)
 target_compile_options(escort_web PRIVATE ${ESCORT_WARNINGS})
 target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS}
@@ -40,18 +44,20 @@ if(ESCORT_BUILD_TESTS)
   # its snapshots need libpng, which the browser build does not have.
   file(GLOB ESCORT_WEB_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
   list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/headless_test\\.cpp$")
-  add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} src/platform/headless_script.cpp)
+  add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
+    src/platform/key_recorder.cpp src/platform/replay_host.cpp)
   target_include_directories(escort_unit_tests PRIVATE tests/support)
   target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main gmock)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})
   target_link_options(escort_unit_tests PRIVATE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
   set_target_properties(escort_unit_tests PROPERTIES SUFFIX .js)
   # One Node process for all of them: each start loads the whole program.
-  # Emscripten's file system cannot remove the current directory, so the
-  # results file's directory cannot vanish under the game here.
+  # Left out: what cannot happen on the page. Emscripten starts no second
+  # process (the test of odd files runs each case in a child), and its file
+  # system cannot remove the current directory.
   add_test(NAME web.unit_tests COMMAND ${ESCORT_NODE_COMMAND} $<TARGET_FILE:escort_unit_tests>
-    --gtest_filter=-ResultsFile.StoreIntoAVanishedDirectoryIsError76)
-  set_tests_properties(web.unit_tests PROPERTIES TIMEOUT 300)
+    --gtest_filter=-ResultsFile.ResultsFileThatIsNotARegularFileIsError57:ResultsFile.StoreIntoAVanishedDirectoryIsError76)
+  set_tests_properties(web.unit_tests PROPERTIES TIMEOUT 300 LABELS unit)
 endif()
 
 # The page in headless Chromium, compared with the pictures of a native
@@ -63,5 +69,5 @@ if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
   add_test(NAME browser.page
     COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/page_test.py
       --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})
-  set_tests_properties(browser.page PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+  set_tests_properties(browser.page PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 LABELS browser)
 endif()
