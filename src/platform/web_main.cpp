@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_line.h"
 #include "platform/headless_script.h"
 #include "platform/web_host.h"
 #include "screen/errors.h"
@@ -28,13 +29,13 @@ bool parse_options(int argc, char** argv, escort::WebHost::Options& options, std
     if (name == "--clock") {
       escort::LocalTime clock;
       if (!escort::parse_clock(value, clock)) {
-        why = "clock wants HH:MM:SS, not \"" + std::string(value) + "\"";
+        why = "clock wants HH:MM:SS, not " + escort::quote_text(value);
         return false;
       }
       options.clock = clock;
     } else if (name == "--pauses") {
       if (value != "0" && value != "1") {
-        why = "pauses wants 0 or 1, not \"" + std::string(value) + "\"";
+        why = "pauses wants 0 or 1, not " + escort::quote_text(value);
         return false;
       }
       options.pauses = value == "1";

@@ -55,7 +55,9 @@ def headless_script(steps):
     out = []
     for kind, name in steps:
         if kind == "snap":
-            out.append("<snap:%s>" % name)
+            # The runner writes "final" at the end by itself.
+            if name != "final":
+                out.append("<snap:%s>" % name)
         elif name.startswith("KP"):
             out.append(name[2:])
         elif len(name) == 1:
@@ -99,10 +101,9 @@ class Headless:
                 f.write(kiroku)
         run = subprocess.run([ARGS.headless, "--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"],
                              cwd=self.dir, capture_output=True, text=True, timeout=120)
-        self.out = run.stdout
-        self.beeps = int(run.stdout.split("beeps=")[1].split()[0])
         if run.returncode not in (0, 3):
-            raise RuntimeError("escort-headless: %s %s" % (run.stdout, run.stderr))
+            raise RuntimeError("escort-headless ended with %d: %s %s" % (run.returncode, run.stdout, run.stderr))
+        self.beeps = int(run.stdout.split("beeps=")[1].split()[0])
 
     def png(self, name):
         return os.path.join(self.dir, "snaps", name + ".png")
@@ -185,11 +186,12 @@ class PageTest(unittest.TestCase):
 
     def test_start_up_screens(self):
         # The title, the briefing, the main menu; the settings screen with a
-        # typed answer corrected by Backspace, a keypad digit with NumLock
-        # off and a capital letter; the empty history.
+        # typed answer (its caret where it waits) corrected by Backspace, a
+        # keypad digit with NumLock off and a capital letter; the empty
+        # history.
         page, _ = self.play("<snap:title><RET><snap:page1><RET><snap:page2>"
-                            "2<snap:settings>4<KP9><BS>1<RET><snap:factor>1Y<RET><snap:uboats>0"
-                            "<snap:announce><RET><snap:battle>")
+                            "2<snap:settings>4<snap:asked><KP9><snap:typed><BS><snap:corrected>1<RET>"
+                            "<snap:factor>1Y<RET><snap:uboats>0<snap:announce><RET><snap:battle>")
         page.close()
         self.play("<RET><RET>3<snap:history>")
 
@@ -236,7 +238,7 @@ class PageTest(unittest.TestCase):
         # The game's own pace, but a wait coefficient of 1 so that its pauses
         # last milliseconds: the whole game typed in one go, while it pauses.
         script = "<RET><RET>241<RET>0<RET><DOWN><DOWN><DOWN><DOWN><RET>N<RET>"
-        headless = Headless(self.work, headless_script(parse_script(script)) + "<snap:final>", "00:00:00", b"")
+        headless = Headless(self.work, headless_script(parse_script(script)), "00:00:00", b"")
         page = self.open_page("?clock=00:00:00")
         page.type_keys([name for _, name in parse_script(script)])
         page.wait_state("s.ended === 0")
@@ -399,12 +401,15 @@ class PageTest(unittest.TestCase):
     def test_parameters_that_are_not_understood_keep_the_game_from_starting(self):
         for query, why in (("?clock=25:00:00", 'clock wants HH:MM:SS, not "25:00:00"'),
                            ("?clock=12:00", 'clock wants HH:MM:SS, not "12:00"'),
-                           ("?pauses=no", 'pauses wants 0 or 1, not "no"')):
+                           ("?pauses=no", 'pauses wants 0 or 1, not "no"'),
+                           # Shown as text, never read as HTML.
+                           ("?clock=%3Cb%3E1%3C/b%3E", 'clock wants HH:MM:SS, not "<b>1</b>"')):
             with self.subTest(query=query):
                 page = self.open_page(query)
                 page.wait_for("document.getElementById('message').textContent", timeout_s=10)
                 self.assertEqual(page.evaluate("document.getElementById('message').textContent"),
                                  "This page cannot start: %s." % why)
+                self.assertEqual(page.evaluate("document.getElementById('message').children.length"), 0)
                 self.assertIsNone(page.wait_state("true")["firstPictureMs"])
                 page.close()
 
