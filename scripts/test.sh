@@ -26,7 +26,7 @@ bash scripts/tidy.sh || status=1
 
 # The browser build: its unit tests under Node, and the page in headless
 # Chromium against the plain build's escort-headless.
-bash scripts/web.sh --no-serve --native-build build
+bash scripts/web.sh --no-serve --native-build build -DESCORT_WERROR=ON
 (cd build-web && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
 
 cmake -S . -B build-sanitize -G Ninja -DESCORT_WERROR=ON -DESCORT_SANITIZE=ON

@@ -3,25 +3,29 @@
 # build-web/site/ (index.html, escort.js, escort.wasm: a folder any static
 # web host can serve as it is) and serves it on http://127.0.0.1:8000/.
 #
-# usage: web.sh [--no-serve] [--native-build DIR]
+# usage: web.sh [--no-serve] [--native-build DIR] [-DNAME=VALUE ...]
 #   --no-serve          only build
-#   --native-build DIR  take the table generator from this native build
-#                       (default: build it in build-web/native/)
+#   --native-build DIR  take the table generator (and, for the browser
+#                       tests, escort-headless) from this native build
+#                       (default: build the generator in build-web/native/)
+#   -DNAME=VALUE        passed on to the browser build's cmake
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 serve=yes
 native=''
+settings=()
 while [ $# -gt 0 ]; do
   case $1 in
     --no-serve) serve='' ;;
+    -D?*) settings+=("$1") ;;
     --native-build)
       [ $# -ge 2 ] || { echo "web.sh: --native-build needs a directory" >&2; exit 2; }
       native=$(cd "$2" && pwd)
       shift
       ;;
     *)
-      echo "usage: web.sh [--no-serve] [--native-build DIR]" >&2
+      echo "usage: web.sh [--no-serve] [--native-build DIR] [-DNAME=VALUE ...]" >&2
       exit 2
       ;;
   esac
@@ -41,12 +45,12 @@ if [ -z "$native" ]; then
 fi
 cmake --build "$native" --target escort_make_tables -j"$jobs"
 
-extra=()
-[ -x "$native/escort-headless" ] && extra+=("-DESCORT_HEADLESS=$native/escort-headless")
+[ -x "$native/escort-headless" ] && settings+=("-DESCORT_HEADLESS=$native/escort-headless")
+# The toolchain file itself: emcmake hands Node an option that Node 20 refuses.
 cmake -S "$root" -B "$web" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DCMAKE_BUILD_TYPE=Release -DESCORT_MAKE_TABLES="$native/escort_make_tables" \
-  "${extra[@]}" >/dev/null
+  "${settings[@]}" >/dev/null
 cmake --build "$web" -j"$jobs"
 
 echo "web.sh: the page is in $web/site/"
