@@ -1,5 +1,6 @@
 #include "screen/charconv_compat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -50,8 +51,7 @@ void shortest_digits(float a, std::string& digits, int& exponent) {
 std::to_chars_result put(char* first, char* last, const std::string& text) {
   if (static_cast<std::size_t>(last - first) < text.size())
     return {last, std::errc::value_too_large};
-  std::memcpy(first, text.data(), text.size());
-  return {first + text.size(), std::errc()};
+  return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
 }  // namespace
