@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace escort {
 
@@ -21,9 +22,13 @@ void split_e(const char* text, std::string& digits, int& exponent) {
   exponent = std::atoi(e + 1);
 }
 
+// Texts here are built by appending, which GCC 12 at -O3 does not take for
+// overlapping copies.
+
 bool reads_back(const std::string& digits, int exponent, float a) {
-  const std::string text =
-      digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+  std::string text;
+  text.append(digits, 0, 1).append(".").append(digits, 1).append("e");
+  text.append(std::to_string(exponent));
   return std::strtof(text.c_str(), nullptr) == a;
 }
 
@@ -48,7 +53,7 @@ void shortest_digits(float a, std::string& digits, int& exponent) {
   digits.erase(digits.find_last_not_of('0') + 1);
 }
 
-std::to_chars_result put(char* first, char* last, const std::string& text) {
+std::to_chars_result put(char* first, char* last, std::string_view text) {
   if (static_cast<std::size_t>(last - first) < text.size())
     return {last, std::errc::value_too_large};
   return {std::copy(text.begin(), text.end(), first), std::errc()};
@@ -57,42 +62,38 @@ std::to_chars_result put(char* first, char* last, const std::string& text) {
 }  // namespace
 
 std::to_chars_result float_to_chars(char* first, char* last, float v, std::chars_format fmt) {
-  std::string text;
-  if (std::isnan(v)) {
-    text = std::signbit(v) ? "-nan" : "nan";
-  } else if (std::isinf(v)) {
-    text = v < 0 ? "-inf" : "inf";
-  } else if (v == 0) {
-    text = std::signbit(v) ? "-0" : "0";
-  } else if (fmt == std::chars_format::fixed && v == std::trunc(v)) {
+  if (std::isnan(v)) return put(first, last, std::signbit(v) ? "-nan" : "nan");
+  if (std::isinf(v)) return put(first, last, v < 0 ? "-inf" : "inf");
+  if (v == 0) return put(first, last, std::signbit(v) ? "-0" : "0");
+  if (fmt == std::chars_format::fixed && v == std::trunc(v)) {
     // A whole value in fixed form is written out exactly.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
-    text = buf;
-  } else {
-    std::string d;
-    int x = 0;
-    shortest_digits(std::fabs(v), d, x);
-    if (v < 0) text = "-";
-    // General is fixed from 1e-4 up to below 1e6, as the library does it.
-    if (fmt == std::chars_format::fixed || (x >= -4 && x < 6)) {
-      if (x < 0) {
-        text += "0." + std::string(-x - 1, '0') + d;
-      } else {
-        const std::size_t whole = static_cast<std::size_t>(x) + 1;
-        if (d.size() <= whole) {
-          text += d + std::string(whole - d.size(), '0');
-        } else {
-          text += d.substr(0, whole) + "." + d.substr(whole);
-        }
-      }
+    const int n = std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+    return put(first, last, std::string_view(buf, static_cast<std::size_t>(n)));
+  }
+  std::string d;
+  int x = 0;
+  shortest_digits(std::fabs(v), d, x);
+  std::string text;
+  if (v < 0) text.append("-");
+  // General is fixed from 1e-4 up to below 1e6, as the library does it.
+  if (fmt == std::chars_format::fixed || (x >= -4 && x < 6)) {
+    if (x < 0) {
+      text.append("0.").append(static_cast<std::size_t>(-x - 1), '0').append(d);
     } else {
-      text += d.substr(0, 1);
-      if (d.size() > 1) text += "." + d.substr(1);
-      char e[16];
-      std::snprintf(e, sizeof e, "e%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
-      text += e;
+      const std::size_t whole = static_cast<std::size_t>(x) + 1;
+      if (d.size() <= whole) {
+        text.append(d).append(whole - d.size(), '0');
+      } else {
+        text.append(d, 0, whole).append(".").append(d, whole);
+      }
     }
+  } else {
+    text.append(d, 0, 1);
+    if (d.size() > 1) text.append(".").append(d, 1);
+    char e[16];
+    std::snprintf(e, sizeof e, "e%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
+    text.append(e);
   }
   return put(first, last, text);
 }

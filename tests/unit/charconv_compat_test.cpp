@@ -105,11 +105,17 @@ TEST(CharconvCompat, MatchesTheStandardLibrary) {
 
   std::uniform_int_distribution<int> digit(0, 9), length(1, 22), exponent(-400, 400), coin(0, 3);
   for (int i = 0; i < 30000; ++i) {
-    std::string text = coin(rng) == 0 ? "-" : "";
+    // Built by appending, which GCC 12 at -O3 does not misread.
+    std::string text;
+    if (coin(rng) == 0) text.append("-");
     const int n = length(rng);
-    for (int k = 0; k < n; ++k) text += static_cast<char>('0' + digit(rng));
-    if (coin(rng)) text.insert(text.size() - std::min(n, digit(rng)), ".");
-    if (coin(rng)) text += "e" + std::to_string(exponent(rng));
+    const int point = coin(rng) ? n - std::min(n, digit(rng)) : -1;
+    for (int k = 0; k < n; ++k) {
+      if (k == point) text.append(".");
+      text.push_back(static_cast<char>('0' + digit(rng)));
+    }
+    if (point == n) text.append(".");
+    if (coin(rng)) text.append("e").append(std::to_string(exponent(rng)));
     double want = -7, got = -7;
     auto rw = std::from_chars(text.data(), text.data() + text.size(), want);
     auto rg = double_from_chars(text.data(), text.data() + text.size(), got);
