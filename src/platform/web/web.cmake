@@ -47,9 +47,11 @@ if(ESCORT_BUILD_TESTS)
   add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
     src/platform/key_recorder.cpp src/platform/replay_host.cpp)
   target_include_directories(escort_unit_tests PRIVATE tests/support)
-  target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main gmock)
+  target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})
-  target_link_options(escort_unit_tests PRIVATE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
+  # The code is optimised as the page's is; the link's own optimisation of
+  # the whole test program would cost more time than it saves.
+  target_link_options(escort_unit_tests PRIVATE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node -O1)
   set_target_properties(escort_unit_tests PROPERTIES SUFFIX .js)
   # One Node process for all of them: each start loads the whole program.
   # Left out: what cannot happen on the page. Emscripten starts no second
