@@ -49,8 +49,9 @@ if(ESCORT_BUILD_TESTS)
   target_include_directories(escort_unit_tests PRIVATE tests/support)
   target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})
-  # The code is optimised as the page's is; the link's own optimisation of
-  # the whole test program would cost more time than it saves.
+  target_precompile_headers(escort_unit_tests PRIVATE <gtest/gtest.h>)
+  # The link's optimisation of the whole test program would cost more time
+  # than it saves.
   target_link_options(escort_unit_tests PRIVATE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node -O1)
   set_target_properties(escort_unit_tests PROPERTIES SUFFIX .js)
   # One Node process for all of them: each start loads the whole program.
