@@ -153,18 +153,21 @@
 
   function showMessage(text) {
     message.textContent = text;
+    message.title = text;
   }
 
   // A problem with keeping the results stays in view until it is over.
   function showNotice(text) {
     notice.textContent = text;
+    notice.title = text;
     notice.hidden = !text;
   }
 
+  // An error in a few words: a DOMException by its name (QuotaExceededError).
   function describe(error) {
     if (!error) return 'no reason given';
     if (typeof error === 'string') return error;
-    if (error.name && error.message) return error.name + ': ' + error.message;
+    if (typeof DOMException !== 'undefined' && error instanceof DOMException) return error.name;
     return String(error.message || error.name || error);
   }
 
@@ -270,7 +273,7 @@
   // back before the game next asks for a key, checks what IndexedDB holds
   // and says so on the page when it failed.
   let resultsMount = null;
-  let loadFailed = false;
+  let loadFailed = null; // why the results could not be loaded
   function resultsFs() {
     return Object.assign({}, IDBFS, { syncfs: (mount, populate, done) => done(null) });
   }
@@ -356,21 +359,23 @@
     });
   }
 
+  function showLoadFailure() {
+    showNotice('Earlier results could not be read in this browser (' + loadFailed + '): ' +
+      'this visit\'s are not stored over them. Reload the page to try again.');
+  }
+
   async function keepResults() {
     if (loadFailed) {
       // Writing back now would replace the stored results with this
       // visit's alone.
-      showNotice('Earlier results could not be read in this browser, so this visit\'s are not ' +
-        'stored over them: they are lost when this page is closed. Reload the page to try again.');
+      showLoadFailure();
       return false;
     }
     let error = await syncResults(false);
     if (!error) error = await checkStored();
     if (error) {
-      showNotice(
-        'Your results could not be stored in this browser (' + describe(error) + '). ' +
-          'The page tries again while the game waits for keys; ' +
-          'until then they are lost when this page is closed.');
+      showNotice('Your results could not be stored in this browser (' + describe(error) + '): ' +
+        'the page tries again while the game waits for keys.');
       return false;
     }
     showNotice('');
@@ -417,9 +422,8 @@
       .then(() => syncResults(true))
       .then((error) => {
         if (error) {
-          loadFailed = true;
-          showNotice('Earlier results could not be read in this browser (' + describe(error) + '): ' +
-            'this visit\'s are lost when this page is closed. Reload the page to try again.');
+          loadFailed = describe(error);
+          showLoadFailure();
         }
         removeRunDependency('escort-results');
       });
