@@ -254,6 +254,22 @@ class PageTest(unittest.TestCase):
 
     # --- The page around the picture -----------------------------------
 
+    def test_the_folder_plays_from_any_path(self):
+        root = tempfile.mkdtemp(prefix="web-root-", dir=self.work)
+        os.makedirs(os.path.join(root, "games"))
+        os.symlink(ARGS.site, os.path.join(root, "games", "escort"))
+        server = cdp.Server(root)
+        try:
+            page = self.browser.new_page(self.context)
+            page.navigate(server.url + "games/escort/?pauses=0&clock=00:00:00")
+            self.play("<snap:title><RET><snap:page1>", page=page)
+            self.assertEqual(page.evaluate(
+                "(() => { const c = document.getElementById('screen');"
+                " return [c.width, c.height, c.getContext('2d').getContextAttributes().alpha]; })()"),
+                [640, 400, False])
+        finally:
+            server.close()
+
     def test_picture_fits_the_window_in_whole_sharp_pixels(self):
         page, headless = self.play("<snap:title>")
         # (CSS width, height, device pixels per CSS pixel): the canvas's box.
