@@ -4,7 +4,7 @@ snapshots of the same keys, the results kept in IndexedDB across reloads,
 and the page's own parts (fit, full screen, saved picture, messages).
 
 usage: page_test.py --site DIR --headless ESCORT-HEADLESS [unittest options]
-Exit status 77 (skipped) when no Chromium is installed."""
+Exit status 77 (skipped) when no Chromium or no ImageMagick is installed."""
 
 import argparse
 import gzip
@@ -163,8 +163,9 @@ class PageTest(unittest.TestCase):
     def play(self, script, clock="00:00:00", kiroku=b"", page=None, before=""):
         """Types SCRIPT into a page with the clock at CLOCK and pauses off,
         the keys up to each snapshot in one go, and compares the canvas with
-        escort-headless's snapshot there. BEFORE: the keys the page's game
-        has had already. Returns the page and the headless run."""
+        escort-headless's snapshot there. KIROKU: what KIROKU.DAT holds for
+        the runner, as the page's folder holds it. BEFORE: the keys the
+        page's game has had already. Returns the page and the headless run."""
         steps = parse_script(script)
         earlier = [step for step in parse_script(before) if step[0] == "key"]
         headless = Headless(self.work, headless_script(earlier + steps), clock, kiroku)
