@@ -5,9 +5,9 @@
 #
 # usage: web.sh [--no-serve] [--native-build DIR] [-DNAME=VALUE ...]
 #   --no-serve          only build
-#   --native-build DIR  take the table generator (and, for the browser
-#                       tests, escort-headless) from this native build
-#                       (default: build the generator in build-web/native/)
+#   --native-build DIR  take the generators (and, for the browser tests,
+#                       escort-headless) from this native build (default:
+#                       build the generators in build-web/native/)
 #   -DNAME=VALUE        passed on to the browser build's cmake
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,20 +36,20 @@ bash "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 web="$root/build-web"
 
-# The glyph tables come from a generator that runs here, on the build
-# machine, with its zlib and iconv.
+# The glyph tables and the English catalogue come from generators that run
+# here, on the build machine (with its zlib and iconv).
 if [ -z "$native" ]; then
   native="$web/native"
   cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCORT_BUILD_TESTS=OFF \
     -DESCORT_BUILD_BENCH=OFF -DESCORT_BUILD_SDL=OFF >/dev/null
 fi
-cmake --build "$native" --target escort_make_tables -j"$jobs"
+cmake --build "$native" --target escort_make_tables escort_make_catalogue -j"$jobs"
 
 [ -x "$native/escort-headless" ] && settings+=("-DESCORT_HEADLESS=$native/escort-headless")
 # The toolchain file itself: emcmake hands Node an option that Node 20 refuses.
 cmake -S "$root" -B "$web" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DESCORT_MAKE_TABLES="$native/escort_make_tables" \
+  -DCMAKE_BUILD_TYPE=Release -DESCORT_NATIVE_TOOLS="$native" \
   "${settings[@]}" >/dev/null
 cmake --build "$web" -j"$jobs"
 
