@@ -1,10 +1,12 @@
 // escort in the browser: the game on the page's canvas. The page passes its
-// parameters as arguments: ?clock=HH:MM:SS stops the clock at that time and
-// ?pauses=0 makes pauses take no time, as in escort-headless.
+// parameters as arguments: ?clock=HH:MM:SS stops the clock at that time,
+// ?pauses=0 makes pauses take no time, as in escort-headless, and ?lang=en
+// shows the texts in English (Japanese without it).
 #include <emscripten.h>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include "platform/web_host.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
+#include "screen/translation.h"
 #include "shell/program_flow.h"
 
 // Says on the page why the game cannot start.
@@ -23,7 +26,12 @@ namespace {
 // The status the page shows for a failure of the page itself.
 constexpr int kPageFailed = 4;
 
-bool parse_options(int argc, char** argv, escort::WebHost::Options& options, std::string& why) {
+struct PageOptions {
+  escort::WebHost::Options host;
+  escort::Language language = escort::Language::Japanese;
+};
+
+bool parse_options(int argc, char** argv, PageOptions& options, std::string& why) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view name = argv[i], value = argv[i + 1];
     if (name == "--clock") {
@@ -32,13 +40,20 @@ bool parse_options(int argc, char** argv, escort::WebHost::Options& options, std
         why = "clock wants HH:MM:SS, not " + escort::quote_text(value);
         return false;
       }
-      options.clock = clock;
+      options.host.clock = clock;
     } else if (name == "--pauses") {
       if (value != "0" && value != "1") {
         why = "pauses wants 0 or 1, not " + escort::quote_text(value);
         return false;
       }
-      options.pauses = value == "1";
+      options.host.pauses = value == "1";
+    } else if (name == "--lang") {
+      const std::optional<escort::Language> language = escort::parse_language(value);
+      if (!language) {
+        why = "lang wants ja or en, not " + escort::quote_text(value);
+        return false;
+      }
+      options.language = *language;
     }
   }
   return true;
@@ -47,18 +62,19 @@ bool parse_options(int argc, char** argv, escort::WebHost::Options& options, std
 }  // namespace
 
 int main(int argc, char** argv) {
-  escort::WebHost::Options options;
+  PageOptions options;
   std::string why;
   if (!parse_options(argc, argv, options, why)) {
     page_refuse(why.c_str());
     return 2;
   }
-  escort::WebHost host(options);
+  escort::WebHost host(options.host);
   for (;;) {
     host.prepare_results_file();
     int status;
     {
       escort::Screen screen(host);
+      screen.set_translation(escort::translation_for(options.language));
       try {
         status = escort::run_program(screen);
       } catch (const escort::ProgramExit& exit) {

@@ -92,14 +92,15 @@ def first_difference(a, b, width):
 class Headless:
     """One run of escort-headless: its snapshots and its KIROKU.DAT."""
 
-    def __init__(self, work, script, clock, kiroku):
+    def __init__(self, work, script, clock, kiroku, lang="ja"):
         self.dir = tempfile.mkdtemp(prefix="headless-", dir=work)
         with open(os.path.join(self.dir, "keys.txt"), "w") as f:
             f.write(script)
         if kiroku is not None:
             with open(os.path.join(self.dir, "KIROKU.DAT"), "wb") as f:
                 f.write(kiroku)
-        run = subprocess.run([ARGS.headless, "--keys", "keys.txt", "--clock", clock, "--snap-dir", "snaps"],
+        run = subprocess.run([ARGS.headless, "--keys", "keys.txt", "--clock", clock, "--lang", lang,
+                              "--snap-dir", "snaps"],
                              cwd=self.dir, capture_output=True, text=True, timeout=120)
         if run.returncode not in (0, 3):
             raise RuntimeError("escort-headless ended with %d: %s %s" % (run.returncode, run.stdout, run.stderr))
@@ -160,7 +161,7 @@ class PageTest(unittest.TestCase):
             self.fail("the canvas differs from the headless picture %s: %s" %
                       (name, first_difference(got, want, 640)))
 
-    def play(self, script, clock="00:00:00", kiroku=b"", page=None, before=""):
+    def play(self, script, clock="00:00:00", kiroku=b"", page=None, before="", lang="ja"):
         """Types SCRIPT into a page with the clock at CLOCK and pauses off,
         the keys up to each snapshot in one go, and compares the canvas with
         escort-headless's snapshot there. KIROKU: what KIROKU.DAT holds for
@@ -168,9 +169,9 @@ class PageTest(unittest.TestCase):
         page's game has had already. Returns the page and the headless run."""
         steps = parse_script(script)
         earlier = [step for step in parse_script(before) if step[0] == "key"]
-        headless = Headless(self.work, headless_script(earlier + steps), clock, kiroku)
+        headless = Headless(self.work, headless_script(earlier + steps), clock, kiroku, lang)
         if page is None:
-            page = self.open_page("?clock=%s&pauses=0" % clock)
+            page = self.open_page("?clock=%s&pauses=0" % clock + ("&lang=%s" % lang if lang != "ja" else ""))
         pending = []
         for kind, name in steps:
             if kind == "key":
@@ -195,6 +196,9 @@ class PageTest(unittest.TestCase):
                             "<snap:factor>1Y<RET><snap:uboats>0<snap:announce><RET><snap:battle>")
         page.close()
         self.play("<RET><RET>3<snap:history>")
+
+    def test_english(self):
+        self.play("<snap:title><RET><snap:page1><RET><snap:page2>1<RET><snap:battle>", lang="en")
 
     def test_battle_quit_is_stored_and_kept_after_a_reload(self):
         page, headless = self.play(QUIT_BATTLE + "<snap:question>N<RET><snap:final>", clock="12:34:56")
@@ -419,6 +423,7 @@ class PageTest(unittest.TestCase):
         for query, why in (("?clock=25:00:00", 'clock wants HH:MM:SS, not "25:00:00"'),
                            ("?clock=12:00", 'clock wants HH:MM:SS, not "12:00"'),
                            ("?pauses=no", 'pauses wants 0 or 1, not "no"'),
+                           ("?lang=fr", 'lang wants ja or en, not "fr"'),
                            # Shown as text, never read as HTML.
                            ("?clock=%3Cb%3E1%3C/b%3E", 'clock wants HH:MM:SS, not "<b>1</b>"')):
             with self.subTest(query=query):

@@ -470,10 +470,11 @@
   document.addEventListener('fullscreenchange', fitPicture);
   fitPicture();
 
-  // ?clock=HH:MM:SS and ?pauses=0 go to the game's main, which checks them.
+  // ?clock=HH:MM:SS, ?pauses=0 and ?lang=en go to the game's main, which
+  // checks them.
   const args = [];
   for (const [name, value] of new URLSearchParams(window.location.search)) {
-    if (name === 'clock' || name === 'pauses') args.push('--' + name, value);
+    if (name === 'clock' || name === 'pauses' || name === 'lang') args.push('--' + name, value);
   }
   Module['arguments'] = args;
   Module['preRun'] = [openResults];
