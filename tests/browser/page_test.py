@@ -454,7 +454,7 @@ class PageTest(unittest.TestCase):
             packed = len(gzip.compress(f.read(), 9))
         sys.stderr.write(
             "\nfigure: first picture %.0f ms after navigation (drawn), %.0f ms (shown)\n"
-            "figure: key to picture %.1f ms median, %.1f ms at most (%d keys, pauses off)\n"
+            "figure: key to picture %.1f ms median, %.1f ms at most (%d keys that changed it, pauses off)\n"
             "figure: escort.wasm %d bytes, %d bytes gzip -9\n" % (
                 state["firstPictureMs"], state["firstPaintMs"], statistics.median(latencies),
                 max(latencies), len(latencies), wasm, packed))
