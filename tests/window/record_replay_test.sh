@@ -115,16 +115,7 @@ expect_picture asked
 xdotool type N
 xdotool key Return
 expect_picture goodbye 1280x800 '' 4
-for _ in $(seq 150); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "escort still runs 15 s after the goodbye began"
-wait "$game_pid"
-game_status=$?
-game_pid=''
-[ "$game_status" -eq 0 ] || fail "the replayed game ended with $game_status"
-[ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
+expect_clean_exit 15 "the goodbye began"
 same_results replayed battle
 
 # --- Typed keys ignored, then Esc ----------------------------------------------

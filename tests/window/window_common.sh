@@ -101,3 +101,21 @@ expect_picture() {
   done
   fail "the window does not show $name ($size${crop:+, $crop}) within $seconds s: $diff pixels differ"
 }
+
+# Waits up to SECONDS for the game ($game_pid) to end, then fails unless it
+# ended with status 0 and wrote nothing on standard error. WHEN says what
+# the wait began with, for the message.
+expect_clean_exit() {
+  local seconds=$1 when=$2 status
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "escort still runs $seconds s after $when"
+  wait "$game_pid"
+  status=$?
+  game_pid=''
+  [ "$status" -eq 0 ] || fail "escort ended with $status after $when"
+  [ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
+  return 0
+}

@@ -158,16 +158,7 @@ expect_picture final 1280x800 "$below_text" 3
 
 # Closed in the middle of a pause: the program ends at once.
 "$close_window" "$window"
-for _ in $(seq 30); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "escort still runs 3 s after its window was closed"
-wait "$game_pid"
-game_status=$?
-game_pid=''
-[ "$game_status" -eq 0 ] || fail "escort ended with $game_status after its window was closed"
-[ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
+expect_clean_exit 3 "its window was closed"
 cmp -s "$work/game/KIROKU.DAT" "$work/headless/KIROKU.DAT" ||
   fail "KIROKU.DAT holds '$(cat -A "$work/game/KIROKU.DAT")', not '$(cat -A "$work/headless/KIROKU.DAT")'"
 echo "window test passed"
