@@ -10,7 +10,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/headless_snapshot.h"
+#include "platform/headless/snapshot.h"
 #include "screen/frame.h"
 #include "screen/host.h"
 #include "screen/screen.h"

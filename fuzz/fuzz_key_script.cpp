@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_script.h"
+#include "platform/common/key_script.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "platform/png_writer.h"
+#include "platform/common/png_writer.h"
 #include "screen/frame.h"
 #include "screen/host.h"
 #include "screen/screen.h"

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
-#include "platform/headless_script.h"
+#include "platform/common/key_script.h"
+#include "platform/headless/headless_host.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"

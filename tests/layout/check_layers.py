@@ -3,8 +3,10 @@
 
 Each folder has a level; a file may include its own folder and folders of a
 lower level only, so the arrows draw as one column: hosts, the conductor,
-the parts of the game, what they stand on, the screen model. Only the hosts
-talk to SDL or Emscripten.
+the parts of the game, what they stand on, the screen model. Under
+src/platform/ each host has a folder over the code they share (common/), and
+no host includes another. Only the window's host talks to SDL, only the
+page's to Emscripten.
 
     check_layers.py SRC_DIR          prints the arrows, exits 1 on a wrong one
 """
@@ -23,9 +25,16 @@ ALLOWED = {
     "uboat": {"display", "game", "screen"},
     "records": {"game", "screen"},
     "shell": {"player", "uboat", "records", "display", "game", "screen"},
-    "platform": {"shell", "player", "uboat", "records", "display", "game", "screen"},
 }
-HOST_ONLY = re.compile(r"^(SDL2?/|SDL[._]|emscripten)")
+CORE = {"shell", "player", "uboat", "records", "display", "game", "screen"}
+ALLOWED["platform/common"] = CORE
+for host in ("sdl", "headless", "web"):
+    ALLOWED["platform/" + host] = CORE | {"platform/common"}
+# Machine libraries and the one folder that may include each.
+HOST_ONLY = [
+    (re.compile(r"^(SDL2?/|SDL[._])"), "platform/sdl"),
+    (re.compile(r"^emscripten"), "platform/web"),
+]
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 
@@ -36,21 +45,24 @@ def main():
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
-        folder = path.relative_to(src).parts[0]
+        parts = path.relative_to(src).parts
+        folder = "/".join(parts[:2]) if parts[0] == "platform" else parts[0]
         if folder not in ALLOWED:
             wrong.append("%s: folder %s has no level" % (path, folder))
             continue
         for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
-            if HOST_ONLY.match(name) and folder != "platform":
-                wrong.append("%s includes %s: only src/platform/ talks to the machine" % (path, name))
-            target = name.split("/")[0]
+            for library, home in HOST_ONLY:
+                if library.match(name) and folder != home:
+                    wrong.append("%s includes %s: only src/%s/ may" % (path, name, home))
+            pieces = name.split("/")
+            target = "/".join(pieces[:2]) if pieces[0] == "platform" else pieces[0]
             if "/" not in name or target not in ALLOWED or target == folder:
                 continue
             arrows[(folder, target)] += 1
             if target not in ALLOWED[folder]:
                 wrong.append("%s includes %s" % (path, name))
     for (a, b), n in sorted(arrows.items()):
-        print("%-8s -> %-8s %3d" % (a, b, n))
+        print("%-17s -> %-17s %3d" % (a, b, n))
     for line in wrong:
         print("wrong arrow: " + line, file=sys.stderr)
     return 1 if wrong else 0

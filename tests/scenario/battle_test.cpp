@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/common/png_writer.h"
 #include "scenario.h"
 
 namespace escort::testing {

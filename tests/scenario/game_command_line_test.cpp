@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/version.h"
+#include "platform/common/version.h"
 #include "scenario.h"
 
 namespace escort::testing {

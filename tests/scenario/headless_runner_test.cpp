@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "in_temp_dir.h"
-#include "platform/png_writer.h"
-#include "platform/version.h"
+#include "platform/common/png_writer.h"
+#include "platform/common/version.h"
 #include "scenario.h"
 
 namespace escort::testing {

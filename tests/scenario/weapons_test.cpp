@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/common/png_writer.h"
 #include "scenario.h"
 
 namespace escort::testing {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "in_temp_dir.h"
-#include "platform/headless_host.h"
-#include "platform/headless_snapshot.h"
-#include "platform/png_writer.h"
+#include "platform/common/png_writer.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/snapshot.h"
 #include "screen/frame.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_script.h"
+#include "platform/common/key_script.h"
 
 namespace escort {
 namespace {

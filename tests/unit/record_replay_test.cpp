@@ -10,9 +10,9 @@
 
 #include "fake_host.h"
 #include "in_temp_dir.h"
-#include "platform/headless_script.h"
-#include "platform/key_recorder.h"
-#include "platform/replay_host.h"
+#include "platform/common/key_script.h"
+#include "platform/common/recording_host.h"
+#include "platform/common/replay_host.h"
 #include "screen/screen.h"
 
 namespace escort {

@@ -1,9 +1,9 @@
+#include "platform/common/picture_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-
-#include "platform/sdl_host.h"
 
 namespace escort {
 namespace {

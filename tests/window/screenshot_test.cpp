@@ -1,4 +1,4 @@
-#include "platform/screenshot.h"
+#include "platform/sdl/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "in_temp_dir.h"
-#include "platform/png_writer.h"
+#include "platform/common/png_writer.h"
 
 namespace escort {
 namespace {

@@ -16,9 +16,11 @@ set(ESCORT_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
 
 # The key scripts' clock form and the quoting of outside text, as the other
 # programs have them.
-set(ESCORT_WEB_SHARED_SOURCES src/platform/headless_script.cpp src/platform/command_line.cpp)
+set(ESCORT_PLATFORM_COMMON_DIR ${PROJECT_SOURCE_DIR}/src/platform/common)
+set(ESCORT_WEB_SHARED_SOURCES ${ESCORT_PLATFORM_COMMON_DIR}/key_script.cpp
+  ${ESCORT_PLATFORM_COMMON_DIR}/command_line.cpp)
 
-add_executable(escort_web src/platform/web_main.cpp src/platform/web_host.cpp
+add_executable(escort_web ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
   ${ESCORT_WEB_SHARED_SOURCES})
 target_link_libraries(escort_web PRIVATE escort_core)
 target_compile_options(escort_web PRIVATE ${ESCORT_WARNINGS})
@@ -45,7 +47,7 @@ if(ESCORT_BUILD_TESTS)
   file(GLOB ESCORT_WEB_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
   list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/headless_test\\.cpp$")
   add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
-    src/platform/key_recorder.cpp src/platform/replay_host.cpp)
+    ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/replay_host.cpp)
   target_include_directories(escort_unit_tests PRIVATE tests/support)
   target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})

@@ -1,8 +1,8 @@
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 #include <utility>
 
-#include "platform/headless_snapshot.h"
+#include "platform/headless/snapshot.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 

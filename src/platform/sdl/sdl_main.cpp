@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_line.h"
-#include "platform/headless_script.h"
-#include "platform/key_recorder.h"
-#include "platform/replay_host.h"
-#include "platform/sdl_host.h"
-#include "platform/version.h"
+#include "platform/common/command_line.h"
+#include "platform/common/key_script.h"
+#include "platform/common/recording_host.h"
+#include "platform/common/replay_host.h"
+#include "platform/common/version.h"
+#include "platform/sdl/sdl_host.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"

@@ -1,4 +1,4 @@
-#include "platform/key_recorder.h"
+#include "platform/common/recording_host.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/command_line.h"
-#include "platform/headless_script.h"
+#include "platform/common/command_line.h"
+#include "platform/common/key_script.h"
 
 namespace escort {
 

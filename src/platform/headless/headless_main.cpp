@@ -9,10 +9,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/command_line.h"
-#include "platform/headless_host.h"
-#include "platform/headless_script.h"
-#include "platform/version.h"
+#include "platform/common/command_line.h"
+#include "platform/common/key_script.h"
+#include "platform/common/version.h"
+#include "platform/headless/headless_host.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"

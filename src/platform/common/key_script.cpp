@@ -1,4 +1,4 @@
-#include "platform/headless_script.h"
+#include "platform/common/key_script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/command_line.h"
+#include "platform/common/command_line.h"
 
 namespace escort {
 

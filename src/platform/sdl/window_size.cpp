@@ -1,4 +1,4 @@
-#include "platform/window_size.h"
+#include "platform/sdl/window_size.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

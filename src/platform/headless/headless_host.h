@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless_script.h"
+#include "platform/common/key_script.h"
 #include "screen/frame.h"
 #include "screen/host.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_line.h"
-#include "platform/headless_script.h"
-#include "platform/web_host.h"
+#include "platform/common/command_line.h"
+#include "platform/common/key_script.h"
+#include "platform/web/web_host.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"

@@ -1,4 +1,4 @@
-#include "platform/replay_host.h"
+#include "platform/common/replay_host.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/screenshot.h"
-#include "platform/window_size.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/window_size.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/headless_script.h"
+#include "platform/common/key_script.h"
 #include "screen/host.h"
 
 namespace escort {

@@ -1,10 +1,10 @@
-#include "platform/headless_snapshot.h"
+#include "platform/headless/snapshot.h"
 
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/png_writer.h"
+#include "platform/common/png_writer.h"
 #include "screen/text_codec.h"
 
 namespace escort {

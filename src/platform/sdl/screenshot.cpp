@@ -1,4 +1,4 @@
-#include "platform/screenshot.h"
+#include "platform/sdl/screenshot.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "platform/common/png_writer.h"
 
 namespace escort {
 
