@@ -7,6 +7,7 @@
 #include "player/depth_charges.h"
 #include "player/hedgehog.h"
 #include "screen/colours.h"
+#include "screen/keys.h"
 #include "screen/text_codec.h"
 
 namespace escort {
@@ -19,15 +20,6 @@ constexpr float kChargeRow = 7;
 constexpr float kDepthRow = 8;
 constexpr float kHedgehogRow = 9;
 
-// Screen column of option column col.
-float option_col(float col) { return 50 + 6 * col; }
-
-// The key codes the weapon menu acts on.
-constexpr std::string_view kUp("\0\x48", 2);
-constexpr std::string_view kDown("\0\x50", 2);
-constexpr std::string_view kLeft("\0\x4B", 2);
-constexpr std::string_view kRight("\0\x4D", 2);
-constexpr std::string_view kReturn("\r");
 constexpr std::string_view kSpace(" ");
 
 void move_up(GameState& s, bool charges) {
@@ -75,15 +67,15 @@ void read_charge_depth(Game& g) {
 void act_on_key(Game& g, const Bytes& key) {
   GameState& s = g.s;
   const bool charges = s.chosen(kWeaponRow) == "爆雷"_sj;
-  if (key == kUp) {
+  if (key == kKeyUp) {
     move_up(s, charges);
-  } else if (key == kDown) {
+  } else if (key == kKeyDown) {
     move_down(s, charges);
-  } else if (key == kLeft) {
+  } else if (key == kKeyLeft) {
     move_left(s);
-  } else if (key == kRight) {
+  } else if (key == kKeyRight) {
     move_right(s);
-  } else if (key == kReturn) {
+  } else if (key == kKeyReturn) {
     s.weapon_confirmed = 1;
   } else if (key == kSpace) {
     if (s.weapon_row == kDepthRow) {
@@ -105,7 +97,7 @@ void show_order(Game& g) {
   GameState& s = g.s;
   Screen& scr = g.scr;
   scr.set_text_color(kTextWhiteReverse);
-  g.print_at(20, option_col(s.weapon_order_col(kWeaponRow)), s.chosen(kWeaponRow));
+  g.print_at(20, option_column(s.weapon_order_col(kWeaponRow)), s.chosen(kWeaponRow));
   scr.set_text_color(kTextWhite);
   if (s.chosen(kWeaponRow) == "爆雷"_sj) {
     scr.set_text_color(kTextWhite);
@@ -114,7 +106,7 @@ void show_order(Game& g) {
     g.print_at(21, 74, "右舷"_sj);
     g.print_at(23, 52, Bytes(28, ' '));
     scr.set_text_color(kTextWhiteReverse);
-    g.print_at(21, option_col(s.weapon_order_col(kChargeRow)), s.chosen(kChargeRow));
+    g.print_at(21, option_column(s.weapon_order_col(kChargeRow)), s.chosen(kChargeRow));
     scr.locate(22, 62);
     scr.print_using("####", {s.charge_depth});
     scr.set_text_color(kTextCyanReverse);
@@ -131,7 +123,7 @@ void show_order(Game& g) {
     g.print_at(23, 68, "左側"_sj);
     g.print_at(23, 74, "右側"_sj);
     scr.set_text_color(kTextWhiteReverse);
-    g.print_at(23, option_col(s.weapon_order_col(kHedgehogRow)), s.chosen(kHedgehogRow));
+    g.print_at(23, option_column(s.weapon_order_col(kHedgehogRow)), s.chosen(kHedgehogRow));
     scr.set_text_color(kTextCyanReverse);
     if (s.hedgehog_left == 1) g.print_at(23, 68, "左側"_sj);
     if (s.hedgehog_right == 1) g.print_at(23, 74, "右側"_sj);
@@ -199,7 +191,8 @@ void read_attack_order(Game& g) {
     scr.set_text_color(kTextWhiteReverse);
     if (s.weapon_row != kDepthRow) {
       g.print_at(14 + s.weapon_row, 52, s.menu(s.weapon_row, 1));
-      g.print_at(14 + s.weapon_row, option_col(s.weapon_col), s.menu(s.weapon_row, s.weapon_col));
+      g.print_at(14 + s.weapon_row, option_column(s.weapon_col),
+                 s.menu(s.weapon_row, s.weapon_col));
     } else {
       g.print_at(22, 52, "爆発深度"_sj);
     }

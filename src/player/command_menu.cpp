@@ -3,21 +3,12 @@
 #include "display/battle_display.h"
 #include "game/battle.h"
 #include "screen/colours.h"
+#include "screen/keys.h"
 #include "screen/text_codec.h"
 
 namespace escort {
 
 namespace {
-
-// The cursor keys as inkey returns them.
-const Bytes kKeyUp("\0\x48", 2);
-const Bytes kKeyDown("\0\x50", 2);
-const Bytes kKeyLeft("\0\x4B", 2);
-const Bytes kKeyRight("\0\x4D", 2);
-const Bytes kKeyReturn("\r");
-
-// Screen column of option column c (2..4) of a menu row.
-float option_column(float c) { return 50 + 6 * c; }
 
 // Prints a menu cell unless it is empty.
 void print_cell(Game& g, float row, float col, const Bytes& text) {

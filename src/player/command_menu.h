@@ -5,6 +5,10 @@
 
 namespace escort {
 
+// The screen column of option column c of either menu: the options stand
+// six columns apart, column 2 at screen column 62.
+inline float option_column(float c) { return 50 + 6 * c; }
+
 void setup_command_menu(Game& g);
 void draw_command_menu(Game& g);
 void draw_weapon_menu(Game& g);

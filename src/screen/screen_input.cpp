@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "screen/charconv_compat.h"
+#include "screen/keys.h"
 #include "screen/numeric.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"
@@ -96,17 +97,17 @@ std::optional<double> parse_number(std::string_view line) {
 Bytes key_text(const Key& k) {
   switch (k.code) {
     case KeyCode::Return:
-      return "\r";
+      return Bytes(kKeyReturn);
     case KeyCode::Backspace:
-      return "\b";
+      return Bytes(kKeyBackspace);
     case KeyCode::Up:
-      return Bytes{'\0', 'H'};
+      return Bytes(kKeyUp);
     case KeyCode::Down:
-      return Bytes{'\0', 'P'};
+      return Bytes(kKeyDown);
     case KeyCode::Left:
-      return Bytes{'\0', 'K'};
+      return Bytes(kKeyLeft);
     case KeyCode::Right:
-      return Bytes{'\0', 'M'};
+      return Bytes(kKeyRight);
     case KeyCode::Char:
       break;
   }
