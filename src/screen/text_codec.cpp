@@ -6,19 +6,6 @@ namespace escort {
 
 namespace {
 
-void append_utf8(std::string& out, unsigned u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | u >> 6);
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | u >> 12);
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
 // Decodes one UTF-8 character at in[i], advancing i. A broken sequence gives
 // -1 and advances one byte; a character beyond the BMP gives -1 as a whole.
 long next_code_point(std::string_view in, std::size_t& i) {
@@ -61,6 +48,24 @@ long next_code_point(std::string_view in, std::size_t& i) {
 }
 
 }  // namespace
+
+void append_utf8(std::string& out, std::uint32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | u >> 6);
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | u >> 12);
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | u >> 18);
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
 
 Bytes sjis(std::string_view utf8) {
   Bytes out;

@@ -18,6 +18,9 @@ Bytes sjis(std::string_view utf8);
 // Shift-JIS -> UTF-8 (snapshots, tests). A broken byte becomes "?".
 std::string utf8_of(std::string_view sjis_bytes);
 
+// Appends code point u to out in UTF-8.
+void append_utf8(std::string& out, std::uint32_t u);
+
 // First byte of a double-byte Shift-JIS character.
 inline bool is_sjis_lead(std::uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

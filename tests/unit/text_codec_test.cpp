@@ -75,16 +75,7 @@ TEST(TextCodec, EveryConvertibleCharacterHasAGlyph) {
   for (unsigned u = 0x20; u < 0x10000; ++u) {
     if (u >= 0xD800 && u <= 0xDFFF) continue;
     std::string utf8;
-    if (u < 0x80) {
-      utf8 += static_cast<char>(u);
-    } else if (u < 0x800) {
-      utf8 += static_cast<char>(0xC0 | u >> 6);
-      utf8 += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | u >> 12);
-      utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    append_utf8(utf8, u);
     Bytes b = sjis(utf8);
     if (b.size() == 2) {
       ++doubles;
