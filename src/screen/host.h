@@ -15,12 +15,23 @@ enum class KeyCode : std::uint8_t { Char, Return, Backspace, Up, Down, Left, Rig
 
 struct Key {
   KeyCode code = KeyCode::Char;
-  char ch = 0;  // the character for KeyCode::Char: printable ASCII or a blank
+  char ch = 0;  // the character for KeyCode::Char: is_key_char
 };
+
+// The characters a key gives the game: printable ASCII, the blank included.
+constexpr bool is_key_char(int c) { return c >= 0x20 && c <= 0x7E; }
 
 struct LocalTime {
   int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
+
+constexpr int kSecondsPerDay = 24 * 3600;
+
+// The time of day in whole seconds as the game reads the clock: half a
+// second or more counts as the next one, and 23:59:59.50 is midnight.
+constexpr int whole_seconds(const LocalTime& t) {
+  return (t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0)) % kSecondsPerDay;
+}
 
 class Host {
  public:

@@ -255,7 +255,7 @@ Bytes Screen::read_line(std::string_view prompt, bool question_mark) {
     }
     if (k->code != KeyCode::Char) continue;
     auto c = static_cast<unsigned char>(k->ch);
-    if (c < 0x20 || c > 0x7E) continue;
+    if (!is_key_char(c)) continue;
     if (cursor_col_ >= kTextCols) {
       beep();
       continue;
@@ -367,9 +367,7 @@ void Screen::randomize(double seed) {
 }
 
 std::string Screen::clock_text() {
-  LocalTime t = host_.local_time();
-  int s = t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0);
-  s %= 24 * 3600;
+  const int s = whole_seconds(host_.local_time());
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
   return buf;

@@ -76,7 +76,7 @@ void parse_line(std::string_view line, int number, KeyScript& script) {
       }
       continue;
     }
-    if (c >= 0x20 && c <= 0x7E) {
+    if (is_key_char(c)) {
       script.steps.push_back({StepKind::Key, Key{KeyCode::Char, static_cast<char>(c)}});
       ++i;
       continue;

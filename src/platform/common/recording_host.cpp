@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kHeader =
     "# escort: the keys of a game as it took them (escort --replay, escort-headless --keys)\n";
-constexpr int kSecondsPerDay = 24 * 3600;
 
 }  // namespace
 
@@ -49,9 +48,7 @@ std::optional<Key> RecordingHost::take_key(const Screen& screen, int wait_ms) {
 }
 
 LocalTime RecordingHost::local_time() {
-  const LocalTime t = inner_.local_time();
-  int s = t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0);
-  s %= kSecondsPerDay;
+  const int s = whole_seconds(inner_.local_time());
   const LocalTime whole{s / 3600, s / 60 % 60, s % 60, 0};
   std::string token = "<clock:";
   token += clock_string(whole);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/common/system_clock.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/window_size.h"
 #include "screen/errors.h"
@@ -258,7 +259,7 @@ void SdlHost::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       if (!keyboard_open_) break;
       for (const char* p = event.text.text; *p; ++p) {
-        if (*p < 0x20 || *p > 0x7E) continue;
+        if (!is_key_char(*p)) continue;
         if (*p == keypad_text && p == event.text.text && p[1] == 0) continue;
         keys_.push_back({KeyCode::Char, *p});
       }
@@ -379,13 +380,6 @@ void SdlHost::bell() {
   SDL_QueueAudio(audio_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(std::int16_t)));
 }
 
-LocalTime SdlHost::local_time() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms.count() % 1000 / 10)};
-}
+LocalTime SdlHost::local_time() { return system_local_time(); }
 
 }  // namespace escort

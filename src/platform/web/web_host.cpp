@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
+#include "platform/common/system_clock.h"
 #include "records/results_file.h"
 #include "screen/screen.h"
 
@@ -67,7 +67,7 @@ std::optional<Key> key_of_page_code(int code) {
     case kPageRight:
       return Key{KeyCode::Right, 0};
     default:
-      if (code >= 0x20 && code <= 0x7E) return Key{KeyCode::Char, static_cast<char>(code)};
+      if (is_key_char(code)) return Key{KeyCode::Char, static_cast<char>(code)};
       return std::nullopt;
   }
 }
@@ -151,12 +151,7 @@ void WebHost::bell() { page_bell(); }
 
 LocalTime WebHost::local_time() {
   if (options_.clock) return *options_.clock;
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms.count() % 1000 / 10)};
+  return system_local_time();
 }
 
 void WebHost::prepare_results_file() {
