@@ -17,7 +17,8 @@
   // long has lost the write.
   const kSyncTimeoutMs = 10000;
 
-  // The codes web_host.cpp takes: characters as themselves, and these.
+  // The codes web_host.cpp takes: characters as themselves, and these
+  // (tests/layout/check_page_keys.py holds the two to the same numbers).
   const kReturn = 13;
   const kSpecialKeys = {
     Enter: kReturn,

@@ -44,7 +44,8 @@ namespace escort {
 
 namespace {
 
-// The codes the page gives keys that are not characters.
+// The codes the page gives keys that are not characters (page.js; a layout
+// test holds the two to the same numbers).
 constexpr int kPageReturn = 13;
 constexpr int kPageBackspace = 8;
 constexpr int kPageUp = 0x101;
