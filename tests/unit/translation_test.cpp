@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "fake_host.h"
 #include "player/command_menu.h"
@@ -37,6 +38,20 @@ TEST(Translation, JapaneseHasNoneEnglishHasTheCatalogue) {
   Translation en = translation_for(Language::English);
   EXPECT_EQ(en.lookup("する"_sj), "Yes ");
   EXPECT_EQ(en.lookup("PUSH RETURN KEY"), "PUSH RETURN KEY");
+}
+
+// Line input puts "? " where the Japanese question ends: an English that is
+// shorter leaves a gap before it.
+TEST(Translation, EnglishQuestionsEndWhereTheirJapaneseEnds) {
+  Translation en = translation_for(Language::English);
+  for (const char* question :
+       {"敵潜の位置を表示しますか(Y/N)", "爆雷の撃沈範囲を設定してください",
+        "爆雷の有効範囲を設定してください", "待機時間係数を入力してください(1以上の整数)",
+        "初心者モードをＯＮにしますか(Y/N)", "もう一度　やりますか(Y/N)"}) {
+    std::string_view shown = en.lookup(sjis(question));
+    ASSERT_NE(shown, sjis(question)) << question;  // translated
+    EXPECT_NE(shown.back(), ' ') << utf8_of(shown);
+  }
 }
 
 TEST(Language, ParsesOnlyJaAndEn) {
