@@ -54,6 +54,15 @@ TEST(Translation, EnglishQuestionsEndWhereTheirJapaneseEnds) {
   }
 }
 
+// The beginner table's labels are printed from column 1, whose left pixels
+// the plot's red frame covers: the English starts one cell in.
+TEST(Translation, EnglishBeginnerTableLabelStartsClearOfThePlotFrame) {
+  std::string_view shown = translation_for(Language::English).lookup("Uボート##："_sj);
+  ASSERT_GT(shown.size(), 1u);
+  EXPECT_EQ(shown[0], ' ');
+  EXPECT_NE(shown[1], ' ');
+}
+
 TEST(Language, ParsesOnlyJaAndEn) {
   EXPECT_EQ(parse_language("ja"), Language::Japanese);
   EXPECT_EQ(parse_language("en"), Language::English);
