@@ -161,7 +161,7 @@ TEST(EnglishReport, AFatalErrorIsReportedInEnglish) {
   s.locate(1, 1);
   host.type("k");
   s.report_fatal(53);
-  EXPECT_EQ(text_at(s, 2), "File not found(ERR=53)");
+  EXPECT_EQ(text_at(s, 2), "KIROKU.DAT not found (ERR=53)");
   EXPECT_EQ(text_at(s, 3).rfind("module=KOBARU4  at address ", 0), 0u);
   EXPECT_EQ(text_at(s, 4), "Press any key");
 }
