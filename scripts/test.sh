@@ -16,28 +16,60 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 status=0
 
+# Runs the tests of the build directory $1 that ctest's further arguments
+# pick, each once: a test that fails has failed.
+run_tests() {
+  local dir=$1
+  shift
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@")
+}
+
+# The window and browser layers talk to an X server or to Chromium, whose
+# start can lose a race on a loaded machine: a test of theirs that fails runs
+# once more. A pass at the second try is named here and again at the end, so
+# a test that is turning flaky shows in the log. A real fault fails both times.
+second_try=()
+run_retried() {
+  local dir=$1
+  shift
+  run_tests "$dir" "$@" && return 0
+  local failed_log="$dir/Testing/Temporary/LastTestsFailed.log" first still
+  first=$(cut -d: -f2- "$failed_log" 2>/dev/null | sort)
+  echo "test.sh: running once more what failed: $(echo "$first" | paste -sd' ')"
+  if run_tests "$dir" --rerun-failed; then
+    still=''
+  else
+    still=$(cut -d: -f2- "$failed_log" 2>/dev/null | sort)
+  fi
+  local name
+  for name in $(comm -23 <(echo "$first") <(echo "$still")); do
+    echo "test.sh: $name passed only on the second try"
+    second_try+=("$name")
+  done
+  [ -z "$still" ]
+}
+
 cmake -S . -B build -G Ninja -DESCORT_WERROR=ON
 cmake --build build -j"$jobs"
-# A test that fails is run once more before it counts: the real-window tests
-# talk to an X server and can lose a race on a loaded machine. A real fault
-# fails both times.
-(cd build && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
+run_tests build -LE '^window$' || status=1
+run_retried build -L '^window$' || status=1
 bash scripts/tidy.sh || status=1
 
 # The browser build: its unit tests under Node, and the page in headless
 # Chromium against the plain build's escort-headless.
 bash scripts/web.sh --no-serve --native-build build -DESCORT_WERROR=ON
-(cd build-web && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
+run_tests build-web -LE '^browser$' || status=1
+run_retried build-web -L '^browser$' || status=1
 
 cmake -S . -B build-sanitize -G Ninja -DESCORT_WERROR=ON -DESCORT_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ctest --output-on-failure --repeat until-pass:2 -j"$jobs") || status=1
+run_tests build-sanitize || status=1
 
 # The way most users and packagers build: Release, where GCC optimises
 # hardest and warns differently. Unit tests only; the rest ran above.
 cmake -S . -B build-release -G Ninja -DESCORT_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 cmake --build build-release -j"$jobs"
-(cd build-release && ctest --output-on-failure -L '^unit$' -j"$jobs") || status=1
+run_tests build-release -L '^unit$' || status=1
 
 # The Debian package, built, installed, played and purged. The unit and
 # scenario tests that its build would run have run above: nocheck, unless
@@ -49,4 +81,7 @@ DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck} bash tests/install/package_test.s
 
 bash scripts/fuzz.sh || status=1
 
+if [ "${#second_try[@]}" -gt 0 ]; then
+  echo "test.sh: passed only on the second try: ${second_try[*]}"
+fi
 exit "$status"
