@@ -15,6 +15,8 @@
 namespace escort::testing {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr char kStartBattle[] = "<RET><RET>1<RET>";
 constexpr char kQuit[] = "<DOWN><DOWN><DOWN><DOWN><RET>";
 
@@ -123,7 +125,7 @@ TEST(BattleScenario, QuitInTheFirstTurnStoresOneLineAndAsksAgain) {
   // An empty answer asks again in the same place.
   EXPECT_EQ(s.text_at("again", 4, 1, 27), "もう一度　やりますか(Y/N)? ");
   // The quit comes in turn 1, which is counted before the orders.
-  EXPECT_EQ(s.kiroku(), "5,90,8,100,40\r\n1,100,10,0,0\r\n");
+  EXPECT_EQ(s.kiroku(), "5,90,8,100,40\r\n1,100,10,0,0\r\n"s);
   // The goodbye screen.
   EXPECT_EQ(s.text_at("final", 3, 20, 21), "お疲れさまでした(^_^)");
   EXPECT_EQ(s.text_at("final", 5, 20, 26), "また遊んでやってくださいね");
@@ -138,7 +140,7 @@ TEST(BattleScenario, PlayAgainKeepsTheSettings) {
   ASSERT_EQ(s.status, 3) << s.err;
   EXPECT_EQ(s.text_at("briefing", 5, 16, 46), "あなたは輸送船団を護衛している駆逐艦の艦長です");
   EXPECT_EQ(s.text_at("settings", 5, 17, 38), "１：敵潜の位置表示（現在：表示する  ）");
-  EXPECT_EQ(s.kiroku(), "1,100,10,0,0\r\n");
+  EXPECT_EQ(s.kiroku(), "1,100,10,0,0\r\n"s);
 }
 
 TEST(BattleScenario, SameSecondsGiveTheSameBattle) {

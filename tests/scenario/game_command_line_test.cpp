@@ -13,6 +13,8 @@
 namespace escort::testing {
 namespace {
 
+using namespace std::string_literals;
+
 #ifdef ESCORT_GAME
 
 constexpr char kUsage[] =
@@ -84,7 +86,7 @@ TEST(GameCommandLine, MistakesEndWithOneLineAndTheUsageBeforeAnyWindow) {
     EXPECT_EQ(files_in(s.dir), (std::vector<std::string>{"KIROKU.DAT", "bad.txt", "stderr.txt",
                                                          "stdout.txt", "taken.txt"}))
         << c.args[0];
-    EXPECT_EQ(s.kiroku(), "");
+    EXPECT_EQ(s.kiroku(), ""s);
   }
 }
 

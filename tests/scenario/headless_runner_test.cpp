@@ -13,6 +13,8 @@
 namespace escort::testing {
 namespace {
 
+using namespace std::string_literals;
+
 void expect_snapshot_shapes(const Scenario& s, const std::string& name) {
   std::vector<std::string> text = s.text(name);
   EXPECT_EQ(text.size(), 25u);
@@ -168,7 +170,7 @@ TEST(HeadlessRunner, HelpAndVersionSayItAndWriteNothing) {
       files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"KIROKU.DAT", "stderr.txt", "stdout.txt"}));
-    EXPECT_EQ(s->kiroku(), "");
+    EXPECT_EQ(s->kiroku(), ""s);
   }
 }
 

@@ -15,6 +15,8 @@
 namespace escort::testing {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kPrompt = "PUSH RETURN KEY?";
 
 // The colour of one pixel of a snapshot's picture as 0xRRGGBB (-1: none).
@@ -103,7 +105,7 @@ TEST(LineInput, PlayAgainAskedAgainShowsNoOldAnswer) {
   ASSERT_EQ(s.status, 3) << s.err;
   EXPECT_EQ(s.text_at("again", 4, 1, 30), "もう一度　やりますか(Y/N)?    ");
   EXPECT_EQ(s.text_at("typed", 4, 1, 30), "もう一度　やりますか(Y/N)? y  ");
-  EXPECT_EQ(s.kiroku(), "1,100,10,0,0\r\n");
+  EXPECT_EQ(s.kiroku(), "1,100,10,0,0\r\n"s);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 namespace escort::testing {
 namespace {
 
+using namespace std::string_literals;
+
 const char* const kThrough = "<RET><RET>";  // the title and the first page
 
 TEST(StartUp, MissingResultsFileShowsError53AndCreatesNoFile) {
@@ -30,7 +32,7 @@ TEST(StartUp, TitleWaitsForReturnThenTheFirstBriefingPage) {
   EXPECT_EQ(s.row("page1", 9),
             std::string(15, ' ') + "あなたの任務はＵボートを捕捉して沈めることです");
   EXPECT_EQ(s.row("page1", 24), std::string(25, ' ') + "PUSH RETURN KEY?");
-  EXPECT_EQ(s.kiroku(), "");  // an empty file is read and left alone
+  EXPECT_EQ(s.kiroku(), ""s);  // an empty file is read and left alone
 }
 
 TEST(StartUp, SecondPageAndTheMenu) {

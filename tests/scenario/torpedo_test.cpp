@@ -14,6 +14,8 @@
 namespace escort::testing {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr char kStartBattle[] = "<RET><RET>1<RET>\n";
 constexpr std::array<std::uint8_t, 3> kGreen{0, 255, 0}, kRed{255, 0, 0};
 
@@ -60,7 +62,7 @@ TEST(TorpedoScenario, FanRunsThenMissesAndItsTracksAreErased) {
   // Quitting with no U-boat sunk and the destroyer afloat shows no verdict.
   EXPECT_EQ(s.text_at("question", 1, 1, 40), std::string(40, ' '));
   EXPECT_EQ(s.text_at("question", 4, 1, 26), "もう一度　やりますか(Y/N)?");
-  EXPECT_EQ(s.kiroku(), "17,100,10,0,0\r\n");
+  EXPECT_EQ(s.kiroku(), "17,100,10,0,0\r\n"s);
   // Three for the battle, three for the launch, one for the miss.
   EXPECT_EQ(s.beeps, 7);
 }
@@ -84,7 +86,7 @@ TEST(TorpedoScenario, SingleTorpedoSinksTheDestroyer) {
   // The explosion's red rings around the destroyer, clipped at the plot's edge.
   EXPECT_GT(plot_pixels(s, "sunk", kRed), plot_pixels(s, "closing", kRed) + 500);
 
-  EXPECT_EQ(s.kiroku(), "25,100,10,0,0\r\n");
+  EXPECT_EQ(s.kiroku(), "25,100,10,0,0\r\n"s);
   // Three for the battle, three per launch, one for the miss, three for the hit.
   EXPECT_EQ(s.beeps, 13);
 }

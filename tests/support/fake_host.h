@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "printers.h"
 #include "screen/host.h"
 #include "screen/screen.h"
 #include "screen/text_codec.h"

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bit_cast.h"
@@ -14,10 +16,13 @@
 namespace escort {
 namespace {
 
+// An errc as a failure message can print it.
+std::error_code code(std::errc e) { return std::make_error_code(e); }
+
 std::string fallback_text(float v, std::chars_format fmt) {
   char buf[64];
   auto r = float_to_chars(buf, buf + sizeof buf, v, fmt);
-  EXPECT_EQ(r.ec, std::errc());
+  EXPECT_EQ(code(r.ec), code(std::errc()));
   return std::string(buf, r.ptr);
 }
 
@@ -55,8 +60,8 @@ TEST(FloatToChars, WritesTheShortestTextThatReadsBack) {
 
 TEST(FloatToChars, ReportsABufferTooSmall) {
   char buf[3];
-  EXPECT_EQ(float_to_chars(buf, buf + sizeof buf, 1234.5f, std::chars_format::general).ec,
-            std::errc::value_too_large);
+  EXPECT_EQ(code(float_to_chars(buf, buf + sizeof buf, 1234.5f, std::chars_format::general).ec),
+            code(std::errc::value_too_large));
 }
 
 TEST(DoubleFromChars, ReadsDecimalsAndReportsWhatDoesNotFit) {
@@ -78,8 +83,8 @@ TEST(DoubleFromChars, ReadsDecimalsAndReportsWhatDoesNotFit) {
     const std::string text = c.text;
     double v = -7;
     auto r = double_from_chars(text.data(), text.data() + text.size(), v);
-    EXPECT_EQ(r.ec, c.ec) << c.text;
-    EXPECT_EQ(r.ptr, text.data() + text.size()) << c.text;
+    EXPECT_EQ(code(r.ec), code(c.ec)) << c.text;
+    EXPECT_EQ(r.ptr - text.data(), static_cast<std::ptrdiff_t>(text.size())) << c.text;
     EXPECT_EQ(v, c.v) << c.text;
   }
 }
@@ -119,8 +124,8 @@ TEST(CharconvCompat, MatchesTheStandardLibrary) {
     double want = -7, got = -7;
     auto rw = std::from_chars(text.data(), text.data() + text.size(), want);
     auto rg = double_from_chars(text.data(), text.data() + text.size(), got);
-    ASSERT_EQ(rg.ec, rw.ec) << text;
-    ASSERT_EQ(rg.ptr, rw.ptr) << text;
+    ASSERT_EQ(code(rg.ec), code(rw.ec)) << text;
+    ASSERT_EQ(rg.ptr - text.data(), rw.ptr - text.data()) << text;
     ASSERT_EQ(testing::bit_cast<std::uint64_t>(got), testing::bit_cast<std::uint64_t>(want))
         << text;
   }

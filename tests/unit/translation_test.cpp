@@ -14,6 +14,7 @@
 namespace escort {
 namespace {
 
+using namespace std::string_view_literals;
 using testing::FakeHost;
 using testing::text_at;
 
@@ -36,8 +37,8 @@ TEST(Translation, ShowsTheTranslationFilledToTheOriginalsWidth) {
 TEST(Translation, JapaneseHasNoneEnglishHasTheCatalogue) {
   EXPECT_TRUE(translation_for(Language::Japanese).empty());
   Translation en = translation_for(Language::English);
-  EXPECT_EQ(en.lookup("する"_sj), "Yes ");
-  EXPECT_EQ(en.lookup("PUSH RETURN KEY"), "PUSH RETURN KEY");
+  EXPECT_EQ(en.lookup("する"_sj), "Yes "sv);
+  EXPECT_EQ(en.lookup("PUSH RETURN KEY"), "PUSH RETURN KEY"sv);
 }
 
 // Line input puts "? " where the Japanese question ends: an English that is

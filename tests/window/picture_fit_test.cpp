@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace escort {
@@ -13,6 +14,10 @@ struct FitCase {
   int drawable_w, drawable_h;
   PictureRect expected;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.what << " (" << c.drawable_w << " x " << c.drawable_h << ")";
+}
 
 class PictureFit : public ::testing::TestWithParam<FitCase> {};
 

@@ -78,6 +78,8 @@ struct TakenCase {
   std::string expected;
 };
 
+void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.what; }
+
 class SaveScreenshotTaken : public SaveScreenshot,
                             public ::testing::WithParamInterface<TakenCase> {};
 
