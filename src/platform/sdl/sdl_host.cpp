@@ -100,8 +100,8 @@ SdlHost::SdlHost(bool fullscreen) {
   }
   SDL_StartTextInput();
   start_fullscreen_ = fullscreen;
-  open_audio();
-  // Black until the game shows its first picture.
+  // Black until the game shows its first picture. The sound device opens
+  // only after that picture (see present).
   render();
 }
 
@@ -114,6 +114,7 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::open_audio() {
+  audio_tried_ = true;
   SDL_AudioSpec want{};
   want.freq = kAudioRate;
   want.format = AUDIO_S16SYS;
@@ -143,6 +144,9 @@ void SdlHost::present(const Screen& screen) {
     needs_render_ = true;
   }
   if (needs_render_) render();
+  // Opening the sound device can take a tenth of a second (no sound server
+  // to answer): the first picture is on the screen before it.
+  if (!audio_tried_) open_audio();
 }
 
 void SdlHost::refresh() {
@@ -376,6 +380,7 @@ void SdlHost::flash_title(const char* text) {
 }
 
 void SdlHost::bell() {
+  if (!audio_tried_) open_audio();
   if (!audio_ || SDL_GetQueuedAudioSize(audio_) > kMaxQueuedBytes) return;
   SDL_QueueAudio(audio_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(std::int16_t)));
 }

@@ -44,6 +44,7 @@ class SdlHost : public Host, public KeyboardGate {
   bool keyboard_open() const override { return keyboard_open_; }
 
  private:
+  // Opens the sound device once, on the first picture or the first beep.
   void open_audio();
   // Handles every event that is waiting; with timeout_ms > 0 first waits up
   // to that long for one to arrive.
@@ -71,7 +72,8 @@ class SdlHost : public Host, public KeyboardGate {
   // and the size it was asked for then.
   std::optional<std::pair<int, int>> shrunk_from_, regrown_to_;
   bool start_fullscreen_ = false;
-  std::uint32_t audio_ = 0;  // 0: no audio device, the bell is silent
+  bool audio_tried_ = false;  // open_audio has run
+  std::uint32_t audio_ = 0;   // 0: no audio device, the bell is silent
   std::vector<std::int16_t> tone_;
 
   std::deque<Key> keys_;
