@@ -49,8 +49,9 @@ TEST(Translation, EnglishQuestionsEndWhereTheirJapaneseEnds) {
        {"敵潜の位置を表示しますか(Y/N)", "爆雷の撃沈範囲を設定してください",
         "爆雷の有効範囲を設定してください", "待機時間係数を入力してください(1以上の整数)",
         "初心者モードをＯＮにしますか(Y/N)", "もう一度　やりますか(Y/N)"}) {
-    std::string_view shown = en.lookup(sjis(question));
-    ASSERT_NE(shown, sjis(question)) << question;  // translated
+    const Bytes japanese = sjis(question);
+    std::string_view shown = en.lookup(japanese);
+    ASSERT_NE(shown, japanese) << question;  // translated
     EXPECT_NE(shown.back(), ' ') << utf8_of(shown);
   }
 }
@@ -58,7 +59,9 @@ TEST(Translation, EnglishQuestionsEndWhereTheirJapaneseEnds) {
 // The beginner table's labels are printed from column 1, whose left pixels
 // the plot's red frame covers: the English starts one cell in.
 TEST(Translation, EnglishBeginnerTableLabelStartsClearOfThePlotFrame) {
-  std::string_view shown = translation_for(Language::English).lookup("Uボート##："_sj);
+  const Translation en = translation_for(Language::English);
+  const Bytes label = "Uボート##："_sj;
+  std::string_view shown = en.lookup(label);
   ASSERT_GT(shown.size(), 1u);
   EXPECT_EQ(shown[0], ' ');
   EXPECT_NE(shown[1], ' ');
