@@ -64,40 +64,39 @@ SDL_Texture* create_frame_texture(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlHost::SdlHost(bool fullscreen) {
+void SdlEnd::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void SdlEnd::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+void SdlEnd::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+void SdlEnd::operator()(std::uint32_t audio_device) const { SDL_CloseAudioDevice(audio_device); }
+
+SdlLibrary::SdlLibrary() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (with_stderr_quiet([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0)
     throw std::runtime_error(SDL_GetError());
+}
+
+SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+
+// A failure below throws; what was made so far goes with its holder.
+SdlHost::SdlHost(bool fullscreen) {
   // With no display SDL falls back to drawing into memory: a game nobody
   // can see or reach. Only when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-    SDL_Quit();
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
     throw std::runtime_error("no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?)");
-  }
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kPlaneWidth * kStartScale, kPlaneHeight * kStartScale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    std::string why = SDL_GetError();
-    SDL_Quit();
-    throw std::runtime_error(why);
-  }
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kPlaneWidth * kStartScale, kPlaneHeight * kStartScale,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) throw std::runtime_error(SDL_GetError());
   // Smaller, the picture would be shrunk by a fraction and lose glyph rows.
   SDL_SetWindowMinimumSize(window_, kPlaneWidth, kPlaneHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) texture_ = create_frame_texture(renderer_);
-
-  if (!texture_) {
-    std::string why = SDL_GetError();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-    throw std::runtime_error(why);
-  }
+  renderer_.reset(SDL_CreateRenderer(window_, -1, 0));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) throw std::runtime_error(SDL_GetError());
+  texture_.reset(create_frame_texture(renderer_));
+  if (!texture_) throw std::runtime_error(SDL_GetError());
   SDL_StartTextInput();
   start_fullscreen_ = fullscreen;
   // Black until the game shows its first picture. The sound device opens
@@ -105,13 +104,7 @@ SdlHost::SdlHost(bool fullscreen) {
   render();
 }
 
-SdlHost::~SdlHost() {
-  if (audio_) SDL_CloseAudioDevice(audio_);
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_Quit();
-}
+SdlHost::~SdlHost() = default;
 
 void SdlHost::open_audio() {
   audio_tried_ = true;
@@ -120,12 +113,12 @@ void SdlHost::open_audio() {
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
-  audio_ = with_stderr_quiet([&]() -> SDL_AudioDeviceID {
+  audio_.reset(with_stderr_quiet([&]() -> SDL_AudioDeviceID {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (!dev) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return dev;
-  });
+  }));
   if (!audio_) return;
   const int tone_samples = kAudioRate * kBellMs / 1000;
   const int half_period = kAudioRate / (2 * kBellHz);
@@ -254,8 +247,7 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       // The device lost its textures.
-      SDL_DestroyTexture(texture_);
-      texture_ = create_frame_texture(renderer_);
+      texture_.reset(create_frame_texture(renderer_));
       if (!texture_) throw std::runtime_error(SDL_GetError());
       composed_ = false;
       needs_render_ = true;

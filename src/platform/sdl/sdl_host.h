@@ -22,6 +22,44 @@ union SDL_Event;
 
 namespace escort {
 
+// Ends one SDL object: a window, renderer, texture or audio device.
+struct SdlEnd {
+  void operator()(SDL_Window* window) const;
+  void operator()(SDL_Renderer* renderer) const;
+  void operator()(SDL_Texture* texture) const;
+  void operator()(std::uint32_t audio_device) const;
+};
+
+// Owns one SDL object (nullptr or 0: none) and ends it when it goes. It
+// stands for the object where an SDL call takes one.
+template <class Handle>
+class SdlOwned {
+ public:
+  SdlOwned() = default;
+  ~SdlOwned() { reset(); }
+  SdlOwned(const SdlOwned&) = delete;
+  SdlOwned& operator=(const SdlOwned&) = delete;
+
+  void reset(Handle handle = Handle{}) {
+    if (handle_ != Handle{}) SdlEnd{}(handle_);
+    handle_ = handle;
+  }
+  operator Handle() const { return handle_; }
+
+ private:
+  Handle handle_{};
+};
+
+// SDL itself, for the window's video: SDL_Init when made (throws
+// std::runtime_error with SDL's reason), SDL_Quit when it goes.
+class SdlLibrary {
+ public:
+  SdlLibrary();
+  ~SdlLibrary();
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
 class SdlHost : public Host, public KeyboardGate {
  public:
   // Opens the window, in full screen if asked; throws std::runtime_error
@@ -64,16 +102,18 @@ class SdlHost : public Host, public KeyboardGate {
   void refresh();
   void render();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // Ended in the reverse order, SDL itself last.
+  SdlLibrary sdl_;
+  SdlOwned<SDL_Window*> window_;
+  SdlOwned<SDL_Renderer*> renderer_;
+  SdlOwned<SDL_Texture*> texture_;
   int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from full screen
   // The last size below the minimum that the window was brought up from,
   // and the size it was asked for then.
   std::optional<std::pair<int, int>> shrunk_from_, regrown_to_;
   bool start_fullscreen_ = false;
-  bool audio_tried_ = false;  // open_audio has run
-  std::uint32_t audio_ = 0;   // 0: no audio device, the bell is silent
+  bool audio_tried_ = false;       // open_audio has run
+  SdlOwned<std::uint32_t> audio_;  // none: the bell is silent
   std::vector<std::int16_t> tone_;
 
   std::deque<Key> keys_;
