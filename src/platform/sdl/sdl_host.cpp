@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -60,6 +61,39 @@ SDL_Texture* create_frame_texture(SDL_Renderer* renderer) {
                                            SDL_TEXTUREACCESS_STREAMING, kPlaneWidth, kPlaneHeight);
   if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   return texture;
+}
+
+// The keys the game takes that are not text, by key code.
+struct GameKey {
+  SDL_Keycode sym;
+  KeyCode code;
+};
+constexpr GameKey kGameKeys[] = {
+    {SDLK_RETURN, KeyCode::Return},       {SDLK_KP_ENTER, KeyCode::Return},
+    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_UP, KeyCode::Up},
+    {SDLK_DOWN, KeyCode::Down},           {SDLK_LEFT, KeyCode::Left},
+    {SDLK_RIGHT, KeyCode::Right},
+};
+
+// The keypad's digits, by scan code so that they are digits whatever NumLock
+// says. Their text, when it follows, is dropped (see SDL_TEXTINPUT).
+struct KeypadDigit {
+  SDL_Scancode scan;
+  char digit;
+};
+constexpr KeypadDigit kKeypadDigits[] = {
+    {SDL_SCANCODE_KP_0, '0'}, {SDL_SCANCODE_KP_1, '1'}, {SDL_SCANCODE_KP_2, '2'},
+    {SDL_SCANCODE_KP_3, '3'}, {SDL_SCANCODE_KP_4, '4'}, {SDL_SCANCODE_KP_5, '5'},
+    {SDL_SCANCODE_KP_6, '6'}, {SDL_SCANCODE_KP_7, '7'}, {SDL_SCANCODE_KP_8, '8'},
+    {SDL_SCANCODE_KP_9, '9'},
+};
+
+std::optional<Key> game_key(SDL_Keycode sym, SDL_Scancode scan) {
+  for (const GameKey& k : kGameKeys)
+    if (k.sym == sym) return Key{k.code, 0};
+  for (const KeypadDigit& k : kKeypadDigits)
+    if (k.scan == scan) return Key{KeyCode::Char, k.digit};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -270,23 +304,9 @@ void SdlHost::handle(const SDL_Event& event) {
         if (!event.key.repeat) save_picture();
       } else if (!keyboard_open_) {
         if (sym == SDLK_ESCAPE) open_keyboard();
-      } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
-        keys_.push_back({KeyCode::Return, 0});
-      } else if (sym == SDLK_BACKSPACE) {
-        keys_.push_back({KeyCode::Backspace, 0});
-      } else if (sym == SDLK_UP) {
-        keys_.push_back({KeyCode::Up, 0});
-      } else if (sym == SDLK_DOWN) {
-        keys_.push_back({KeyCode::Down, 0});
-      } else if (sym == SDLK_LEFT) {
-        keys_.push_back({KeyCode::Left, 0});
-      } else if (sym == SDLK_RIGHT) {
-        keys_.push_back({KeyCode::Right, 0});
-      } else if (scan >= SDL_SCANCODE_KP_1 && scan <= SDL_SCANCODE_KP_0) {
-        // By scan code, so the keypad gives digits whatever NumLock says.
-        const char digit = scan == SDL_SCANCODE_KP_0 ? '0' : '1' + (scan - SDL_SCANCODE_KP_1);
-        keys_.push_back({KeyCode::Char, digit});
-        keypad_text_ = digit;
+      } else if (const std::optional<Key> key = game_key(sym, scan)) {
+        keys_.push_back(*key);
+        if (key->code == KeyCode::Char) keypad_text_ = key->ch;
       }
       break;
     }
