@@ -3,13 +3,14 @@
 set(ESCORT_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # What every host's program shares: key scripts, recording and replaying,
-# the command line, the PNG writer.
+# the command line, the PNG writer, the text of the grid's rows.
 add_library(escort_platform_common STATIC
   ${ESCORT_PLATFORM_DIR}/common/key_script.cpp
   ${ESCORT_PLATFORM_DIR}/common/recording_host.cpp
   ${ESCORT_PLATFORM_DIR}/common/replay_host.cpp
   ${ESCORT_PLATFORM_DIR}/common/command_line.cpp
-  ${ESCORT_PLATFORM_DIR}/common/png_writer.cpp)
+  ${ESCORT_PLATFORM_DIR}/common/png_writer.cpp
+  ${ESCORT_PLATFORM_DIR}/common/text_rows.cpp)
 target_link_libraries(escort_platform_common PUBLIC escort_core PNG::PNG)
 # "platform/common/version.h" for the programs.
 set(ESCORT_VERSION_DIR ${CMAKE_BINARY_DIR}/version)

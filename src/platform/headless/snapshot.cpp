@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/common/png_writer.h"
-#include "screen/text_codec.h"
+#include "platform/common/text_rows.h"
 
 namespace escort {
 
@@ -30,24 +30,7 @@ void replace_file(const std::filesystem::path& path, const std::string& bytes) {
 std::string snapshot_text(const Cell* text) {
   std::string out;
   for (int r = 0; r < kTextRows; ++r) {
-    const Cell* row = text + r * kTextCols;
-    std::string line;
-    for (int c = 0; c < kTextCols; ++c) {
-      const Cell& cell = row[c];
-      if (cell.kind == CellKind::Lead && c + 1 < kTextCols && row[c + 1].kind == CellKind::Trail) {
-        std::string ch =
-            utf8_of(std::string{static_cast<char>(cell.byte), static_cast<char>(row[c + 1].byte)});
-        // A pair without a character (it decodes from a "?") keeps its two columns.
-        line += ch.empty() || ch[0] == '?' ? std::string("??") : ch;
-        ++c;
-      } else if (cell.kind == CellKind::Single && cell.byte >= 0x20 && cell.byte != 0x7F) {
-        line += utf8_of(std::string(1, static_cast<char>(cell.byte)));
-      } else {
-        line += ' ';
-      }
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += line;
+    out += text_row_utf8(text + r * kTextCols);
     out += '\n';
   }
   return out;
