@@ -57,8 +57,11 @@ class Browser:
     """One Chromium with a fresh profile; pages in browser contexts of their
     own, so that each test starts with empty storage."""
 
-    def __init__(self, binary, work_dir):
-        self.profile = tempfile.mkdtemp(prefix="profile-", dir=work_dir)
+    def __init__(self, binary, work_dir, profile=None):
+        """PROFILE: a profile folder to start on, kept at the close (a fresh
+        one, removed at the close, without)."""
+        self.own_profile = profile is None
+        self.profile = tempfile.mkdtemp(prefix="profile-", dir=work_dir) if profile is None else profile
         args = [
             binary,
             "--headless",
@@ -78,9 +81,11 @@ class Browser:
             # Chromium's sandbox refuses to run as root.
             args.append("--no-sandbox")
         args.append("about:blank")
-        self.log = open(os.path.join(work_dir, "chromium.log"), "wb")
+        self.log = open(os.path.join(work_dir, "chromium.log"), "ab")
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
         deadline = time.monotonic() + 30
         while True:
             if os.path.exists(port_file):
@@ -97,16 +102,25 @@ class Browser:
 
     def close(self):
         try:
+            # As a user closes it: what the pages stored is on the disk.
+            self.send("Browser.close")
+        except Exception:
+            pass
+        try:
             self.ws.close()
         finally:
-            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.terminate()
             try:
                 self.process.wait(10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
             self.log.close()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if self.own_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
 
     def _receive(self):
         message = json.loads(self.ws.recv())
@@ -153,9 +167,12 @@ class Browser:
         return self.send("Target.createBrowserContext")["browserContextId"]
 
     def new_page(self, context, width=1400, height=900):
-        target = self.send("Target.createTarget",
-                           {"url": "about:blank", "browserContextId": context,
-                            "width": width, "height": height})["targetId"]
+        """A page in CONTEXT; None: the browser's own context, whose storage
+        is the profile's."""
+        params = {"url": "about:blank", "width": width, "height": height}
+        if context is not None:
+            params["browserContextId"] = context
+        target = self.send("Target.createTarget", params)["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         return Page(self, target, session)
 
@@ -295,16 +312,22 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
-    def stored_results(self):
-        """KIROKU.DAT as IndexedDB holds it for this page's origin, or None."""
+    def stored_file(self, path):
+        """The file PATH as IndexedDB holds it for this page's origin (the
+        results folder's database), or None."""
         data = self.evaluate(
             "new Promise((done, fail) => { const open = indexedDB.open('/escort');"
             " open.onerror = () => fail(open.error);"
             " open.onsuccess = () => { const db = open.result;"
             "  if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }"
             "  const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')"
-            "   .get('/escort/KIROKU.DAT');"
+            "   .get(%s);"
             "  get.onerror = () => fail(get.error);"
             "  get.onsuccess = () => { db.close(); const e = get.result;"
-            "   done(e ? btoa(String.fromCharCode.apply(null, e.contents)) : null); }; }; })")
+            "   done(e && e.contents ? btoa(String.fromCharCode.apply(null, e.contents)) : null); }; }; })"
+            % json.dumps(path))
         return None if data is None else base64.b64decode(data)
+
+    def stored_results(self):
+        """KIROKU.DAT as IndexedDB holds it for this page's origin, or None."""
+        return self.stored_file("/escort/KIROKU.DAT")

@@ -114,7 +114,10 @@ class Headless:
             return f.read()
 
 
-class PageTest(unittest.TestCase):
+class BrowserTestCase(unittest.TestCase):
+    """One Chromium for the tests of a class, a browser context of its own
+    for each test, and the helpers that play key scripts into the page."""
+
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="escort-browser-")
@@ -137,6 +140,12 @@ class PageTest(unittest.TestCase):
 
     def tearDown(self):
         self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
+
+    def fresh_context(self):
+        """Storage empty again, as on a first visit: the pages of the old
+        context are gone with it."""
+        self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
+        self.context = self.browser.new_context()
 
     def run(self, result=None):
         failures = len(result.failures) + len(result.errors) if result else 0
@@ -184,6 +193,8 @@ class PageTest(unittest.TestCase):
         page.type_keys(pending)
         return page, headless
 
+
+class PageTest(BrowserTestCase):
     # --- The game as the headless runner plays it -------------------------
 
     def test_start_up_screens(self):
@@ -195,6 +206,8 @@ class PageTest(unittest.TestCase):
                             "2<snap:settings>4<snap:asked><KP9><snap:typed><BS><snap:corrected>1<RET>"
                             "<snap:factor>1Y<RET><snap:uboats>0<snap:announce><RET><snap:battle>")
         page.close()
+        # The game left unfinished would come back: a first visit again.
+        self.fresh_context()
         self.play("<RET><RET>3<snap:history>")
 
     def test_english(self):
@@ -210,9 +223,13 @@ class PageTest(unittest.TestCase):
         # The next visit reads what the last one stored.
         page.reload()
         self.play("<RET><RET>3<snap:history>", kiroku=headless.kiroku(), page=page)
+        page.settle()
+        history = page.canvas_rgb()
+        # The tab closed and opened again: back at the history it showed.
         page.close()
         page = self.open_page()
-        self.play("<RET><RET>3<snap:history>", kiroku=headless.kiroku(), page=page)
+        page.wait_state("s.resumed !== null && s.waiting")
+        self.assertEqual(page.canvas_rgb(), history)
 
     def test_battle_ending_in_a_torpedo_hit(self):
         self.play(START_BATTLE + "<RET>" * 24 + "<snap:closing><RET><snap:sunk>N<RET><snap:final>",
@@ -398,7 +415,8 @@ class PageTest(unittest.TestCase):
 
         page.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
         page.reload()
-        self.play("<RET><RET>3<snap:history>", page=page, kiroku=stored)
+        # The first visit's game, left unfinished after its battle, comes back.
+        self.play("<RET>3<snap:history>", clock="00:00:07", page=page, before=QUIT_BATTLE + "Y<RET>")
 
     def test_without_indexeddb_the_game_plays_and_says_its_results_are_not_kept(self):
         page = self.browser.new_page(self.context)

@@ -191,8 +191,17 @@
     return 0;
   }
 
+  // A focused button (or any other control) is pressed by Space and Return,
+  // as in every page; the game does not see them then.
+  function pressesControl(event) {
+    if (event.key !== 'Enter' && event.key !== ' ') return false;
+    const target = event.target;
+    return !!(target && target.closest && target.closest('button, a[href], input, select, textarea'));
+  }
+
   function onKeyDown(event) {
     startAudio();
+    if (pressesControl(event)) return;
     if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
       event.preventDefault();
       if (!event.repeat) toggleFullScreen();
@@ -279,6 +288,54 @@
     return Object.assign({}, IDBFS, { syncfs: (mount, populate, done) => done(null) });
   }
 
+  // IDBFS keeps its connection to the database for ever; when the browser
+  // closes it (the site's data cleared while the page is open) every later
+  // write fails. Forgotten, the next write-back opens the database anew.
+  function forgetDatabase() {
+    delete IDBFS.dbs[kResultsDir];
+  }
+  function watchDatabase(db) {
+    if (!db || db.escortWatched) return;
+    db.escortWatched = true;
+    db.addEventListener('close', () => {
+      if (IDBFS.dbs[kResultsDir] === db) forgetDatabase();
+      storageLost = true;
+    });
+  }
+  let storageLost = false; // the browser closed the database since it was opened
+
+  // IDBFS writes a file only when its time differs from the stored one: a
+  // file that changed in the same millisecond as its last write-back would
+  // be left out. Such a file gets a later time first.
+  const writtenBack = {};
+  function eachResultsFile(visit) {
+    const walk = (path) => {
+      let stat;
+      try {
+        stat = FS.stat(path);
+      } catch (e) {
+        return;
+      }
+      if (!FS.isDir(stat.mode)) {
+        visit(path, stat.mtime.getTime(), stat.size);
+        return;
+      }
+      for (const name of FS.readdir(path)) if (name !== '.' && name !== '..') walk(path + '/' + name);
+    };
+    walk(kResultsDir);
+  }
+  function markChangedFiles() {
+    eachResultsFile((path, time, size) => {
+      const last = writtenBack[path];
+      if (last && last.time === time && last.size !== size) FS.utime(path, time + 1, time + 1);
+    });
+  }
+  function rememberWrittenFiles() {
+    eachResultsFile((path, time, size) => {
+      writtenBack[path] = { time: time, size: size };
+    });
+  }
+
   // IDBFS.syncfs as a promise of its error (null when it went through). IDBFS
   // does not always report a failed write, so the database's own error and
   // abort events count too, and so does silence.
@@ -306,6 +363,9 @@
           db.removeEventListener('error', onError);
           db.removeEventListener('abort', onError);
         }
+        watchDatabase(IDBFS.dbs[kResultsDir]);
+        // A connection that failed may be one the browser closed.
+        if (error) forgetDatabase();
         resolve(error || null);
       };
       const timer = setTimeout(() => finish('IndexedDB did not answer'), kSyncTimeoutMs);
@@ -372,13 +432,26 @@
       showLoadFailure();
       return false;
     }
+    markChangedFiles();
     let error = await syncResults(false);
     if (!error) error = await checkStored();
     if (error) {
-      showNotice('Your results could not be stored in this browser (' + describe(error) + '): ' +
+      // Once more on a connection of its own: the whole folder goes to a
+      // database that lost it.
+      forgetDatabase();
+      error = await syncResults(false);
+      if (!error) error = await checkStored();
+    }
+    if (error) {
+      showNotice((storageLost
+        ? 'The browser has cleared or closed this page\'s storage and does not take it back yet (' +
+          describe(error) + '): your results are kept here and stored once it does; '
+        : 'Your results could not be stored in this browser (' + describe(error) + '): ') +
         'the page tries again while the game waits for keys.');
       return false;
     }
+    rememberWrittenFiles();
+    storageLost = false;
     showNotice('');
     state.resultsKept += 1;
     return true;
@@ -425,6 +498,8 @@
         if (error) {
           loadFailed = describe(error);
           showLoadFailure();
+        } else {
+          rememberWrittenFiles();
         }
         removeRunDependency('escort-results');
       });
@@ -453,13 +528,14 @@
     releaseResultsLock();
   }
 
-  // Buttons do their work and give the keyboard back to the game.
+  // Buttons do their work; one clicked or tapped gives the keyboard back to
+  // the game, one pressed from the keyboard keeps the focus where it was.
   function button(element, action) {
     element.addEventListener('mousedown', (event) => event.preventDefault());
-    element.addEventListener('click', () => {
+    element.addEventListener('click', (event) => {
       startAudio();
       action();
-      element.blur();
+      if (event.detail !== 0) element.blur();
     });
   }
 
@@ -496,6 +572,10 @@
     keepResults: keepResults,
     waitForRestart: waitForRestart,
     refuse: refuse,
+    // For the page's other scripts (resume.js, mirror.js).
+    showMessage: showMessage,
+    button: button,
+    resultsDir: kResultsDir,
   };
   window.escortPage = Module.escortPage;
 })();

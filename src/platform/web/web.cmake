@@ -20,15 +20,30 @@ set(ESCORT_PLATFORM_COMMON_DIR ${PROJECT_SOURCE_DIR}/src/platform/common)
 set(ESCORT_WEB_SHARED_SOURCES ${ESCORT_PLATFORM_COMMON_DIR}/key_script.cpp
   ${ESCORT_PLATFORM_COMMON_DIR}/command_line.cpp)
 
+# The page's scripts, put in front of the game's own in this order.
+set(ESCORT_WEB_PAGE_SCRIPTS ${ESCORT_WEB_DIR}/page.js ${ESCORT_WEB_DIR}/resume.js
+  ${ESCORT_WEB_DIR}/mirror.js)
+set(ESCORT_WEB_PRE_JS)
+foreach(script ${ESCORT_WEB_PAGE_SCRIPTS})
+  list(APPEND ESCORT_WEB_PRE_JS "SHELL:--pre-js ${script}")
+endforeach()
+
 add_executable(escort_web ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
-  ${ESCORT_WEB_SHARED_SOURCES})
+  ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp
+  ${ESCORT_WEB_DIR}/text_mirror.cpp ${ESCORT_WEB_SHARED_SOURCES}
+  ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/text_rows.cpp)
 target_link_libraries(escort_web PRIVATE escort_core)
 target_compile_options(escort_web PRIVATE ${ESCORT_WARNINGS})
 target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS}
-  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
-  "SHELL:--pre-js ${ESCORT_WEB_DIR}/page.js")
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js ${ESCORT_WEB_PRE_JS})
 set_target_properties(escort_web PROPERTIES OUTPUT_NAME escort SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${ESCORT_SITE_DIR} LINK_DEPENDS ${ESCORT_WEB_DIR}/page.js)
+  RUNTIME_OUTPUT_DIRECTORY ${ESCORT_SITE_DIR} LINK_DEPENDS "${ESCORT_WEB_PAGE_SCRIPTS}")
+# A kept run is replayed only by the game code that played it: the page
+# names its build by the SHA-256 of escort.wasm.
+add_custom_command(TARGET escort_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DWASM=${ESCORT_SITE_DIR}/escort.wasm -DJS=${ESCORT_SITE_DIR}/escort.js
+    -P ${ESCORT_WEB_DIR}/build_id.cmake
+  VERBATIM)
 configure_file(${ESCORT_WEB_DIR}/index.html ${ESCORT_SITE_DIR}/index.html COPYONLY)
 
 find_program(ESCORT_NODE NAMES node nodejs REQUIRED)
@@ -47,7 +62,8 @@ if(ESCORT_BUILD_TESTS)
   file(GLOB ESCORT_WEB_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
   list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/headless_test\\.cpp$")
   add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
-    ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/replay_host.cpp)
+    ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/replay_host.cpp
+    ${ESCORT_WEB_DIR}/resume_host.cpp)
   target_include_directories(escort_unit_tests PRIVATE tests/support)
   target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})
@@ -71,8 +87,12 @@ set(ESCORT_HEADLESS "" CACHE FILEPATH "A native escort-headless for the browser 
 # Debian's python3, which has python3-websocket.
 find_program(ESCORT_BROWSER_PYTHON NAMES python3 HINTS /usr/bin)
 if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
-  add_test(NAME browser.page
-    COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/page_test.py
-      --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})
-  set_tests_properties(browser.page PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 LABELS browser)
+  # One Chromium for each file: the page itself; its resume and results that
+  # outlive storage troubles; its text for screen readers and its focus.
+  foreach(name page resume access)
+    add_test(NAME browser.${name}
+      COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/${name}_test.py
+        --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})
+    set_tests_properties(browser.${name} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 LABELS browser)
+  endforeach()
 endif()

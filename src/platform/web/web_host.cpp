@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/common/system_clock.h"
+#include "platform/web/kept_run.h"
 #include "records/results_file.h"
 #include "screen/screen.h"
 
@@ -126,6 +127,7 @@ std::optional<Key> WebHost::take_key(const Screen& screen, int wait_ms) {
   }
   // The picture first: a write-back takes a moment.
   show_picture();
+  mirror_.update(screen);
   keep_results();
   code = page_take_key();
   if (code == 0) {
@@ -163,14 +165,20 @@ void WebHost::prepare_results_file() {
   if (fd >= 0) ::close(fd);
 }
 
-void WebHost::keep_results() {
-  FileStamp now;
+WebHost::FileStamp WebHost::stamp_of(const char* path) {
   struct stat st {};
-  if (::stat(kResultsFile, &st) == 0)
-    now = {true, static_cast<std::int64_t>(st.st_size), st.st_mtim};
-  if (keep_failed_ ? emscripten_get_now() - keep_failed_at_ < kKeepRetryMs : now == kept_) return;
+  if (::stat(path, &st) != 0) return {};
+  return {true, static_cast<std::int64_t>(st.st_size), st.st_mtim};
+}
+
+void WebHost::keep_results() {
+  const FileStamp results = stamp_of(kResultsFile), run = stamp_of(kKeptRunKeys);
+  if (keep_failed_ ? emscripten_get_now() - keep_failed_at_ < kKeepRetryMs
+                   : results == kept_results_ && run == kept_run_)
+    return;
   if (page_keep_results()) {
-    kept_ = now;
+    kept_results_ = results;
+    kept_run_ = run;
     keep_failed_ = false;
   } else {
     keep_failed_ = true;
@@ -181,12 +189,14 @@ void WebHost::keep_results() {
 void WebHost::wait_for_restart(int status) {
   keep_results();
   show_picture();
+  if (screen_) mirror_.update(*screen_);
   page_flush_keys();
   page_wait_for_restart(status);
   // The next game has a screen of its own.
   screen_ = nullptr;
   shown_ = false;
   composer_ = FrameComposer();
+  mirror_.reset();
   polled_empty_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/web/text_mirror.h"
 #include "screen/frame.h"
 #include "screen/host.h"
 
@@ -40,8 +41,9 @@ class WebHost : public Host {
   // Puts what changed since the last upload on the canvas. Called before
   // every wait, the only times the browser can show it.
   void show_picture();
-  // Writes KIROKU.DAT back to IndexedDB when it changed since the last
-  // write-back, or when that failed and a while has passed.
+  // Writes the results folder back to IndexedDB when KIROKU.DAT or the kept
+  // run changed since the last write-back, or when that failed and a while
+  // has passed.
   void keep_results();
 
   Options options_;
@@ -49,11 +51,12 @@ class WebHost : public Host {
   std::uint64_t shown_revision_ = 0;
   bool shown_ = false;  // the canvas shows the frame of shown_revision_
   FrameComposer composer_;
+  TextMirror mirror_;
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
   bool polled_empty_ = false;
   std::uint64_t empty_poll_revision_ = 0;
 
-  // KIROKU.DAT as last written back: size and modification time.
+  // A file as last written back: size and modification time.
   struct FileStamp {
     bool exists = false;
     std::int64_t size = 0;
@@ -63,7 +66,8 @@ class WebHost : public Host {
              mtime.tv_nsec == o.mtime.tv_nsec;
     }
   };
-  FileStamp kept_;
+  static FileStamp stamp_of(const char* path);
+  FileStamp kept_results_, kept_run_;
   bool keep_failed_ = false;
   double keep_failed_at_ = 0;  // ms on the page's clock
 };

@@ -12,6 +12,9 @@
 
 #include "platform/common/command_line.h"
 #include "platform/common/key_script.h"
+#include "platform/common/recording_host.h"
+#include "platform/web/kept_run.h"
+#include "platform/web/resume_host.h"
 #include "platform/web/web_host.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
@@ -20,6 +23,14 @@
 
 // Says on the page why the game cannot start.
 EM_JS(void, page_refuse, (const char* why), { Module.escortPage.refuse(UTF8ToString(why)); });
+
+// The identity of this build (of its game code), into out.
+EM_JS(void, page_build_id, (char* out, int size),
+      { stringToUTF8(Module.escortPage.buildId, out, size); });
+
+// What became of the run the page kept: 1 replayed, 2 kept by another build,
+// 3 unreadable; keys: how many were replayed.
+EM_JS(void, page_kept_run, (int what, double keys), { Module.escortPage.keptRun(what, keys); });
 
 namespace {
 
@@ -69,11 +80,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   escort::WebHost host(options.host);
+  char build_id[128] = "";
+  page_build_id(build_id, sizeof build_id);
+  const std::string build = build_id;
   for (;;) {
     host.prepare_results_file();
+    escort::KeyScript kept;
+    const escort::KeptRun found = escort::take_kept_run(build, kept);
+    if (found != escort::KeptRun::Found && found != escort::KeptRun::None)
+      page_kept_run(found == escort::KeptRun::OtherBuild ? 2 : 3, 0);
     int status;
     {
-      escort::Screen screen(host);
+      // The game's keys and clock readings are kept as they are taken, so
+      // that the next visit can play them again up to where this one left.
+      escort::ResumeHost resume(host, std::move(kept), [](std::int64_t keys) {
+        page_kept_run(1, static_cast<double>(keys));
+      });
+      const int fd = escort::keep_run(build, found == escort::KeptRun::Found);
+      std::optional<escort::RecordingHost> recording;
+      if (fd >= 0) recording.emplace(resume, fd);
+      escort::Host& game_host = recording ? static_cast<escort::Host&>(*recording) : resume;
+      escort::Screen screen(game_host);
       screen.set_translation(escort::translation_for(options.language));
       try {
         status = escort::run_program(screen);
@@ -83,6 +110,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "escort: %s\n", e.what());
         status = kPageFailed;
       }
+      escort::drop_kept_run();
       host.present(screen);
       host.wait_for_restart(status);
     }

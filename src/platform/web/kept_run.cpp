@@ -1,0 +1,85 @@
+#include "platform/web/kept_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "records/results_file.h"
+
+namespace escort {
+
+namespace {
+
+constexpr const char* kBuildFile = "run/build";
+constexpr const char* kStartResults = "run/KIROKU.DAT";
+
+std::optional<std::string> read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool write_file(const char* path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+KeptRun take_kept_run(const std::string& build, KeyScript& script) {
+  const std::optional<std::string> kept_build = read_file(kBuildFile);
+  if (!kept_build) {
+    drop_kept_run();
+    return KeptRun::None;
+  }
+  if (*kept_build != build + "\n") {
+    drop_kept_run();
+    return KeptRun::OtherBuild;
+  }
+  const std::optional<std::string> start = read_file(kStartResults);
+  const std::optional<std::string> keys = read_file(kKeptRunKeys);
+  try {
+    if (!start || !keys) throw KeyScriptError(0, "incomplete");
+    script = parse_key_script(*keys);
+  } catch (const KeyScriptError&) {
+    drop_kept_run();
+    return KeptRun::Unreadable;
+  }
+  if (!write_file(kResultsFile, *start)) {
+    drop_kept_run();
+    return KeptRun::Unreadable;
+  }
+  return KeptRun::Found;
+}
+
+int keep_run(const std::string& build, bool resumed) {
+  if (!resumed) {
+    drop_kept_run();
+    const std::optional<std::string> results = read_file(kResultsFile);
+    if (!results || ::mkdir(kKeptRunDir, 0777) != 0 || !write_file(kStartResults, *results) ||
+        !write_file(kBuildFile, build + "\n")) {
+      drop_kept_run();
+      return -1;
+    }
+  }
+  const int fd = ::open(kKeptRunKeys, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) drop_kept_run();
+  return fd;
+}
+
+void drop_kept_run() {
+  std::remove(kKeptRunKeys);
+  std::remove(kStartResults);
+  std::remove(kBuildFile);
+  ::rmdir(kKeptRunDir);
+}
+
+}  // namespace escort
