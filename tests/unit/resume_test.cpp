@@ -30,8 +30,8 @@ std::string screen_text(const Screen& s) {
 }
 
 // The game played into a battle and recorded, then the recording replayed
-// on a page with no keys of its own: the same screen, with none of the
-// pauses and beeps that led there, the page's keys flushed once.
+// on a page: the same screen, with none of the pauses and beeps that led
+// there; a key typed on the page meanwhile comes after the replay.
 TEST_F(Resume, AKeptRunComesBackToTheScreenItLeftWithoutPausesOrBeeps) {
   write_file(kResultsFile, "");
   FakeHost window;
@@ -51,6 +51,7 @@ TEST_F(Resume, AKeptRunComesBackToTheScreenItLeftWithoutPausesOrBeeps) {
   write_file(kResultsFile, "");
   FakeHost page;
   page.time = {1, 2, 3, 0};
+  page.press(KeyCode::Up);
   std::int64_t handed_over = -1;
   int calls = 0;
   ResumeHost resume(page, parse_key_script(read_file("keys.txt")), [&](std::int64_t keys) {
@@ -64,7 +65,7 @@ TEST_F(Resume, AKeptRunComesBackToTheScreenItLeftWithoutPausesOrBeeps) {
   EXPECT_EQ(handed_over, 10);
   EXPECT_EQ(page.waited_us, 0);
   EXPECT_EQ(page.bells, 0);
-  EXPECT_EQ(page.flushes, 1);
+  EXPECT_FALSE(page.keys_left());
 }
 
 TEST(ResumeHostClock, TheKeptReadingsUntilTheHandOverThenThePages) {
@@ -97,7 +98,6 @@ TEST(ResumeHostClock, NothingKeptIsThePagesFromTheStart) {
   EXPECT_EQ(page.bells, 1);
   ASSERT_TRUE(resume.take_key(screen, 0));
   EXPECT_FALSE(called);
-  EXPECT_EQ(page.flushes, 0);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ KeptRun take_kept_run(const std::string& build, KeyScript& script) {
   const std::optional<std::string> start = read_file(kStartResults);
   const std::optional<std::string> keys = read_file(kKeptRunKeys);
   try {
-    if (!start || !keys) throw KeyScriptError(0, "incomplete");
+    if (!start || !keys || keys->size() > kMaxScriptBytes) throw KeyScriptError(0, "incomplete");
     script = parse_key_script(*keys);
   } catch (const KeyScriptError&) {
     drop_kept_run();

@@ -292,7 +292,9 @@
   // closes it (the site's data cleared while the page is open) every later
   // write fails. Forgotten, the next write-back opens the database anew.
   function forgetDatabase() {
+    const db = IDBFS.dbs[kResultsDir];
     delete IDBFS.dbs[kResultsDir];
+    if (db) db.close();
   }
   function watchDatabase(db) {
     if (!db || db.escortWatched) return;

@@ -18,9 +18,8 @@ std::optional<Key> ResumeHost::take_key(const Screen& screen, int wait_ms) {
         return step->key;
       }
     }
+    // Keys typed meanwhile wait their turn, as they do during a pause.
     replaying_ = false;
-    // Keys typed while the picture was not back yet were typed blind.
-    page_.flush_keys();
     if (handed_over_) handed_over_(replayed_);
   }
   return page_.take_key(screen, wait_ms);

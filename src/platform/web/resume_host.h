@@ -13,7 +13,8 @@ namespace escort {
 // A host that first hands the game the keys and clock readings of a kept
 // run, as fast as the game takes them: no pauses, no bell, nothing shown.
 // When they are used up it hands the game to the page's host, at the screen
-// the run left, and everything is the page's from then on.
+// the run left, and everything is the page's from then on: keys typed during
+// the replay come after it.
 class ResumeHost : public Host {
  public:
   // handed_over: called once, at the hand-over, with the number of keys
