@@ -6,7 +6,9 @@ lower level only, so the arrows draw as one column: hosts, the conductor,
 the parts of the game, what they stand on, the screen model. Under
 src/platform/ each host has a folder over the code they share (common/), and
 no host includes another. Only the window's host talks to SDL, only the
-page's to Emscripten.
+page's to Emscripten. The core knows the machine through Host, but for one
+file: the results file makes its own system calls (open, lock, sync), and
+no other file of the core touches the file system.
 
     check_layers.py SRC_DIR          prints the arrows, exits 1 on a wrong one
 """
@@ -36,6 +38,34 @@ HOST_ONLY = [
     (re.compile(r"^emscripten"), "platform/web"),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+# The one file of the core that touches the file system, and what touching
+# it looks like: the system's file headers, the system calls by their global
+# names, C's and C++'s own file interfaces.
+FILE_SYSTEM_HOME = "records/results_file.cpp"
+FILE_SYSTEM_HEADERS = re.compile(r"^(fcntl\.h|unistd\.h|sys/|dirent\.h|stdio\.h$|filesystem$|fstream$)")
+FILE_SYSTEM_CALLS = re.compile(
+    r"(?<![\w:])::(open|openat|creat|close|read|write|pread|pwrite|lseek|fsync|fdatasync|flock"
+    r"|fcntl|fstat|stat|lstat|ftruncate|truncate|unlink|rename|mkdir|rmdir|opendir)\s*\("
+    r"|(?<![\w.>])(?:std::)?(fopen|freopen|fclose|fread|fwrite|tmpfile)\s*\("
+    r"|\bstd::filesystem\b|\bstd::[io]?fstream\b")
+
+
+def code_only(text):
+    """The text without its comments and string literals."""
+    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    return re.sub(r"//[^\n]*", "", text)
+
+
+def file_system_uses(path, text):
+    """Where a file of the core touches the file system, as messages."""
+    uses = ["%s includes %s" % (path, name) for name in INCLUDE.findall(text)
+            if FILE_SYSTEM_HEADERS.match(name)]
+    code = code_only(text)
+    for m in FILE_SYSTEM_CALLS.finditer(code):
+        line = code.count("\n", 0, m.start()) + 1
+        uses.append("%s:%d calls %s" % (path, line, m.group(0).rstrip("( ")))
+    return uses
 
 
 def main():
@@ -50,7 +80,12 @@ def main():
         if folder not in ALLOWED:
             wrong.append("%s: folder %s has no level" % (path, folder))
             continue
-        for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
+        text = path.read_text(encoding="utf-8")
+        if folder in CORE and "/".join(parts) != FILE_SYSTEM_HOME:
+            for use in file_system_uses(path, text):
+                wrong.append("%s: only src/%s touches the file system in the core"
+                             % (use, FILE_SYSTEM_HOME))
+        for name in INCLUDE.findall(text):
             for library, home in HOST_ONLY:
                 if library.match(name) and folder != home:
                     wrong.append("%s includes %s: only src/%s/ may" % (path, name, home))
