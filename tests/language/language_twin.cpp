@@ -29,7 +29,6 @@
 
 #include "platform/common/key_script.h"
 #include "platform/headless/headless_host.h"
-#include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
 #include "shell/program_flow.h"
@@ -158,11 +157,7 @@ Run run_game(const KeyScript& script, LocalTime clock, const std::filesystem::pa
   host.watch(screen);
   screen.set_translation(translation_for(language));
   Run run;
-  try {
-    run.status = run_program(screen);
-  } catch (const ProgramExit& e) {
-    run.status = e.status;
-  }
+  run.status = run_program(screen);
   headless.finish(screen);
   run.keys = headless.keys_taken();
   run.beeps = screen.stats().beeps;

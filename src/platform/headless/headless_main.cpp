@@ -13,7 +13,6 @@
 #include "platform/common/key_script.h"
 #include "platform/common/version.h"
 #include "platform/headless/headless_host.h"
-#include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
 #include "shell/program_flow.h"
@@ -119,11 +118,7 @@ Ending run(int argc, char** argv, Counts& counts) {
   screen.set_translation(escort::translation_for(language));
   int status;
   try {
-    try {
-      status = escort::run_program(screen);
-    } catch (const escort::ProgramExit& e) {
-      status = e.status;
-    }
+    status = escort::run_program(screen);
     host.finish(screen);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: out of memory\n", kProgram);

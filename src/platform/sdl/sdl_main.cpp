@@ -14,7 +14,6 @@
 #include "platform/common/replay_host.h"
 #include "platform/common/version.h"
 #include "platform/sdl/sdl_host.h"
-#include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
 #include "shell/program_flow.h"
@@ -111,8 +110,6 @@ int main(int argc, char** argv) {
   screen.set_translation(escort::translation_for(language));
   try {
     return escort::run_program(screen);
-  } catch (const escort::ProgramExit& exit) {
-    return exit.status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
     return 1;

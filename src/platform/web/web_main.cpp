@@ -16,7 +16,6 @@
 #include "platform/web/kept_run.h"
 #include "platform/web/resume_host.h"
 #include "platform/web/web_host.h"
-#include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
 #include "shell/program_flow.h"
@@ -104,8 +103,6 @@ int main(int argc, char** argv) {
       screen.set_translation(escort::translation_for(options.language));
       try {
         status = escort::run_program(screen);
-      } catch (const escort::ProgramExit& exit) {
-        status = exit.status;
       } catch (const std::exception& e) {
         std::fprintf(stderr, "escort: %s\n", e.what());
         status = kPageFailed;
