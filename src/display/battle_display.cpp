@@ -77,14 +77,13 @@ void draw_status_panel(Game& g) {
   static const Bytes kBlanks25(25, ' ');
   static const Bytes kBlanks26(26, ' ');
 
-  // 1-3.
   scr.locate(1, 52);
   scr.print_using(kTurns, {s.turn});
   scr.locate(2, 52);
   scr.print_using(kCharges, {s.charges_left});
   scr.locate(3, 52);
   scr.print_using(kHedgehogs, {s.hedgehogs_left});
-  // 4. Damage lines; a sunk U-boat's lines stay in reverse red.
+  // Damage lines; a sunk U-boat's lines stay in reverse red.
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.uboat_hp(s.boat) == 0) {
       g.print_at(17 + s.boat, 55, kBlanks25);
@@ -99,25 +98,24 @@ void draw_status_panel(Game& g) {
       scr.print_using(kDamage, {s.boat, (5 - s.uboat_hp(s.boat)) * 20});
     }
   }
-  // 5-6.
   scr.locate(6, 52);
   scr.print_using(kSpeed, {s.destroyer_speed});
   scr.locate(7, 52);
   scr.print_using(kHeading, {s.destroyer_heading});
-  // 7. The blue dot breaks the red centre mark so that the white fill can
+  // The blue dot breaks the red centre mark so that the white fill can
   // spread over the whole disc and wipe the old echoes.
   select_scope(g);
   scr.draw_circle(kScopeX, kScopeY, 5, kSea);
   scr.paint(kScopeX, kScopeY, kWhite, kRed);
   scr.draw_circle(kScopeX, kScopeY, 5, kRed);
-  // 8. A sunk U-boat's range keeps its last value.
+  // A sunk U-boat's range keeps its last value.
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.uboat_hp(s.boat) == 0) continue;
     float dx = s.ship_x(s.boat, 1) - s.ship_x(3, 1);
     float dy = s.ship_y(s.boat, 1) - s.ship_y(3, 1);
     s.uboat_range(s.boat) = INT(std::sqrt(dx * dx + dy * dy));
   }
-  // 9. Sonar lines and echoes.
+  // Sonar lines and echoes.
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.uboat_hp(s.boat) == 0) continue;
     float r = s.uboat_range(s.boat);
@@ -140,7 +138,7 @@ void draw_status_panel(Game& g) {
       scr.print_using(kUndetectable, {s.boat});
     }
   }
-  // 10.
+  // Later drawing goes to the plot, over what it shows (no fill, no frame).
   select_plot(g, -1, -1);
 }
 
@@ -148,19 +146,18 @@ void draw_status_panel(Game& g) {
 void draw_tactical_plot(Game& g) {
   auto& s = g.s;
   auto& scr = g.scr;
-  // 1-2.
   draw_vertical_scroll_bar(g);
   draw_horizontal_scroll_bar(g);
-  // 3.
+  // The plot cleared to sea in its red frame, then the destroyer, its track
+  // and its wake.
   select_plot(g, kSea, kRed);
-  // 4. The destroyer, its track and its wake.
   draw_outline(g, 1, kGreen);
   scr.paint(s.ship_x(3, 1), s.ship_y(3, 1), kRed, kGreen);
   for (s.count = 3; s.count <= 8; s.count += 1)
     draw_track_segment(g, 3, s.count, s.count + 1, kGreen);
   scr.draw_line(s.outline_x(3, 1), s.outline_y(3, 1), s.ship_x(3, 3), s.ship_y(3, 3), kGreen);
   scr.draw_line(s.outline_x(4, 1), s.outline_y(4, 1), s.ship_x(3, 3), s.ship_y(3, 3), kGreen);
-  // 5. The U-boats and their trails.
+  // The U-boats and their trails.
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.sonar_blind != 0 || s.uboat_hp(s.boat) == 0) continue;
     const int colour = colour_of(s.uboat_color);
@@ -168,7 +165,7 @@ void draw_tactical_plot(Game& g) {
     for (s.count = 1; s.count <= 9; s.count += 1)
       draw_track_segment(g, s.boat, s.count, s.count + 1, colour);
   }
-  // 6. Running torpedoes: trails and heads at the last computed point.
+  // Running torpedoes: trails and heads at the last computed point.
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.torpedo_step(s.boat) == 1) continue;
     const float step = s.torpedo_step(s.boat);
@@ -180,7 +177,7 @@ void draw_tactical_plot(Game& g) {
       scr.draw_circle(s.torpedo_x(s.slot, step - 1), s.torpedo_y(s.slot, step - 1), 3, kGreen);
     }
   }
-  // 7. The hedgehog rings, drawn wider here than at the impact.
+  // The hedgehog rings, drawn wider here than at the impact.
   if (s.hedgehog_splash == 1) {
     if (s.hedgehog_right == 1) {
       scr.draw_circle(s.hedgehog_x(1), s.hedgehog_y(1), 48, kRed);
@@ -191,7 +188,7 @@ void draw_tactical_plot(Game& g) {
       scr.draw_circle(s.hedgehog_x(2), s.hedgehog_y(2), 51, kRed);
     }
   }
-  // 8. The decoy.
+  // The decoy.
   if (s.defense_active == 1) scr.draw_circle(s.decoy_x, s.decoy_y, 5, kMagenta);
 }
 

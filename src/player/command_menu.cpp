@@ -96,21 +96,20 @@ void read_orders(Game& g) {
   static const Bytes kDo = "する"_sj;
   static const Bytes kDont = "しない"_sj;
 
-  // 1.
   s.orders_confirmed = 0;
   draw_command_menu(g);
-  // 2. The cursor was left on a row that is hidden now.
+  // The cursor was left on a row that is hidden now.
   if ((s.attack_busy == 1 && s.cursor_row == 3) || (s.defense_active == 1 && s.cursor_row == 4)) {
     s.cursor_row = 1;
     s.cursor_col = s.order_col(1);
   }
-  // 3.
+  // The cursor's row name in reverse video.
   scr.set_text_color(kTextWhiteReverse);
   g.print_at(19 + s.cursor_row, 52, s.menu(s.cursor_row, 1));
   scr.set_text_color(kTextWhite);
 
   for (;;) {
-    // 4. The standing orders.
+    // The standing orders.
     scr.set_text_color(kTextWhiteReverse);
     for (int row = 1; row <= 3; ++row) {
       if (row == 3 && s.attack_busy == 1) continue;
@@ -119,12 +118,10 @@ void read_orders(Game& g) {
     if (s.defense_active == 0) g.print_at(23, option_column(s.order_col(4)), s.chosen(4));
     scr.set_text_color(kTextWhite);
 
-    // 5.
     do {
       s.menu_key = scr.inkey();
     } while (s.menu_key.empty());
 
-    // 6.
     const Bytes& key = s.menu_key;
     if (key == kKeyUp) {
       s.cursor_row -= 1;
@@ -173,7 +170,7 @@ void read_orders(Game& g) {
       draw_tactical_plot(g);
     }
 
-    // 7.
+    // The menu again, the cursor's row name and option in reverse video.
     draw_command_menu(g);
     if (s.cursor_row != 5) {
       scr.set_text_color(kTextWhiteReverse);
@@ -182,16 +179,15 @@ void read_orders(Game& g) {
                  s.menu(s.cursor_row, s.cursor_col));
       scr.set_text_color(kTextWhite);
     }
-    // 8. A sideways move is the row's new order at once.
+    // A sideways move is the row's new order at once.
     s.chosen(s.cursor_row) = s.menu(s.cursor_row, s.cursor_col);
     s.order_col(s.cursor_row) = s.cursor_col;
-    // 9.
     if (s.cursor_row == 5) {
       scr.set_text_color(kTextWhiteReverse);
       g.print_at(24, 52, s.menu(5, 1));
       scr.set_text_color(kTextWhite);
     }
-    // 10. A defence order is taken only when the input is confirmed.
+    // A defence order is taken only when the input is confirmed.
     if (s.orders_confirmed == 1) {
       if (s.chosen(4) == kDo) {
         s.defense_active = 1;

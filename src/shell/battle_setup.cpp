@@ -23,39 +23,37 @@ void setup_battle(Game& g) {
   auto& s = g.s;
   auto& scr = g.scr;
 
-  // 1. The message box behind text rows 1 to 4.
+  // The message box behind text rows 1 to 4.
   scr.set_window(6002, 2, 6400, 65);
   scr.set_view(0, 0, 400, 65, kMagenta, kRed);
-  // 2.
+  // The plot shows its first page.
   s.plot_x1 = 0;
   s.plot_y1 = 0;
   s.plot_x2 = 1134;
   s.plot_y2 = 900;
   s.plot_page_x = 0;
   s.plot_page_y = 0;
-  // 3-5.
   select_plot(g, kSea, kRed);
   draw_vertical_scroll_bar(g);
   draw_horizontal_scroll_bar(g);
-  // 6. The sonar scope: a white disc inside the red range ring.
+  // The sonar scope: a white disc inside the red range ring.
   select_scope(g);
   scr.draw_circle(kScopeX, kScopeY, kSonarRange, kRed);
   scr.paint(kScopeX, kScopeY, kWhite, kRed);
   scr.draw_circle(kScopeX, kScopeY, 445, kRed);
   scr.draw_circle(kScopeX, kScopeY, 5, kRed);
-  // 7.
   setup_command_menu(g);
   draw_command_menu(g);
-  // 8. The default orders in reverse video.
+  // The default orders in reverse video, and taken as the orders.
   scr.set_text_color(kTextWhiteReverse);
   for (int row = 1; row <= 4; ++row) g.print_at(19 + row, 68, s.menu(row, 3));
   scr.set_text_color(kTextWhite);
-  // 9.
   for (int row = 1; row <= 4; ++row) s.chosen(row) = s.menu(row, 3);
-  // 10. Only the seconds: 60 possible battles.
+  // Seeded by the seconds only: 60 possible battles.
   const std::string clock = scr.clock_text();
   scr.randomize(std::stoi(clock.substr(clock.size() - 2)));
-  // 11-12. The draws in this order: x1, x2, y1, y2.
+  // The U-boats' positions, drawn in this order: x1, x2, y1, y2; their
+  // tracks start where they are.
   s.ship_x(1, 1) = INT(scr.rnd() * 2100) - 500;
   s.ship_x(2, 1) = INT(scr.rnd() * 2100) - 500;
   s.ship_y(1, 1) = INT(scr.rnd() * 1800) - 450;
@@ -66,42 +64,39 @@ void setup_battle(Game& g) {
     s.ship_x(2, t) = s.ship_x(2, 1);
     s.ship_y(2, t) = s.ship_y(2, 1);
   }
-  // 13.
+  // Then the depths, then (below) the headings: eight draws in all.
   s.uboat_depth(1) = INT(scr.rnd() * 100);
   s.uboat_depth(2) = INT(scr.rnd() * 100);
-  // 14.
   s.uboat_hp(1) = 5;
   s.uboat_hp(2) = 5;
   s.charges_left = 100;
   s.destroyer_heading = 0;
   s.destroyer_speed = 15;
   s.hedgehogs_left = 10;
-  // 15.
   s.uboat_heading(1) = INT(scr.rnd() * 360 - 180);
   s.uboat_heading(2) = INT(scr.rnd() * 360 - 180);
-  // 16.
   s.uboat_speed(1) = 6;
   s.uboat_speed(2) = 6;
-  // 17. Later drawing goes to the plot.
+  // Later drawing goes to the plot.
   select_plot(g, kSea, kRed);
-  // 18.
+  // The destroyer starts in the middle of the first page, its whole track
+  // on that point.
   for (int t = 1; t <= 10; ++t) {
     s.ship_x(3, t) = 600;
     s.ship_y(3, t) = 470;
   }
-  // 19.
   for (int i = 1; i <= 5; ++i) {
     s.outline_x(i, 1) = s.ship_x(3, 1) + kOutlineDx[i];
     s.outline_y(i, 1) = s.ship_y(3, 1) + kOutlineDy[i];
   }
-  // 20. A red hull with a green outline, bow up.
+  // A red hull with a green outline, bow up.
   for (int i = 1; i <= 5; ++i) {
     const int j = i % 5 + 1;
     scr.draw_line(s.outline_x(i, 1), s.outline_y(i, 1), s.outline_x(j, 1), s.outline_y(j, 1),
                   kGreen);
   }
   scr.paint(s.ship_x(3, 1), s.ship_y(3, 1), kRed, kGreen);
-  // 21.
+  // The outline as drawn, for the first move to erase.
   for (int i = 1; i <= 5; ++i) {
     s.outline_x(i, 2) = s.outline_x(i, 1);
     s.outline_y(i, 2) = s.outline_y(i, 1);

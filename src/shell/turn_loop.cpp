@@ -17,7 +17,7 @@ namespace escort {
 
 namespace {
 
-// Step 2 of a turn, run only while an explosion or its aftermath is pending:
+// The part of a turn run only while an explosion or its aftermath is pending:
 // the aftermath timer, the out-of-stock and sunk messages, the both-sunk end.
 void explosion_block(Game& g) {
   auto& s = g.s;
@@ -28,8 +28,9 @@ void explosion_block(Game& g) {
   static const Bytes kSunk = "☆☆☆  敵潜##は沈没しました  ☆☆☆"_sj;
   static const Bytes kBlanks47(47, ' ');
 
-  // 1-2. A hedgehog hit or a decoy explosion starts the timer with fuse 0,
-  // so only the blackout follows.
+  // The salvo goes off at its fuse; twenty turns later the blackout ends. A
+  // hedgehog hit or a decoy explosion starts the timer with fuse 0, so only
+  // the blackout follows.
   s.charge_timer += 1;
   if (s.charge_timer == s.charge_fuse) {
     explode_depth_charges(g);
@@ -40,9 +41,8 @@ void explosion_block(Game& g) {
     s.charge_timer = 0;
     s.charge_fuse = 0;
   }
-  // 3.
+  // The messages in black on the magenta box.
   scr.set_text_color(kTextBlack);
-  // 4-5.
   if (s.charges_left == 0 && s.charges_out_shown == 0) {
     s.charges_out_shown = 1;
     g.beep_three_times();
@@ -57,7 +57,7 @@ void explosion_block(Game& g) {
     scr.clear_text();
     g.print_at(1, 1, kNoHedgehogs);
   }
-  // 6. No pause: the message stays for the end of the battle.
+  // Both used up: no pause, the message stays for the end of the battle.
   if (s.charges_out_shown == 1 && s.hedgehogs_out_shown == 1) {
     g.beep_three_times();
     g.print_at(1, 1, kNoWeapons);
@@ -65,7 +65,6 @@ void explosion_block(Game& g) {
     s.hedgehogs_out_shown = 0;
     goto_end_battle(g);
   }
-  // 7.
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     if (s.uboat_hp(s.boat) == 0 && s.sunk_shown(s.boat) != 1) {
       s.sunk_shown(s.boat) = 1;
@@ -77,7 +76,6 @@ void explosion_block(Game& g) {
       g.print_at(s.boat, 1, kBlanks47);
     }
   }
-  // 8-9.
   scr.set_text_color(kTextWhite);
   if (s.uboat_hp(1) <= 0 && s.uboat_hp(2) <= 0) {
     g.beep_three_times();
@@ -87,27 +85,24 @@ void explosion_block(Game& g) {
 
 }  // namespace
 
+// One turn, in the game's order; ending the battle leaves it at once.
 void run_turn(Game& g) {
   auto& s = g.s;
-  // 1.
   move_uboats(g);
-  // 2.
   if (s.charges_pending == 1) explosion_block(g);
-  // 3.
   draw_status_panel(g);
-  // 4. From each U-boat to the destroyer, sunk ones included.
+  // The bearing from each U-boat to the destroyer, sunk ones included.
   for (s.count = 1; s.count <= 2; s.count += 1)
     s.uboat_bearing(s.count) =
         bearing_between(s.ship_x(s.count, 1), s.ship_y(s.count, 1), s.ship_x(3, 1), s.ship_y(3, 1));
-  // 5.
   torpedo_phase(g, 1);
   torpedo_phase(g, 2);
-  // 6.
   destroyer_step(g);
-  // 7. Below 10 knots an ordered attack waits.
+  // Below 10 knots an ordered attack waits.
   static const Bytes kDo = "する"_sj;
   if (s.destroyer_speed >= 10 && s.chosen(3) == kDo) carry_out_attack(g);
-  // 8. The timer is read once, so both sides are tested even after a hit.
+  // The hedgehog by its timer: impact at 4, hit tests from 5 to 14, the end
+  // at 15. The timer is read once, so both sides are tested even after a hit.
   if (s.hedgehog_pending == 1) s.hedgehog_timer += 1;
   const float timer = s.hedgehog_timer;
   if (timer == 4) {

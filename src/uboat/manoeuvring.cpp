@@ -21,15 +21,15 @@ void move_uboats(Game& g) {
   auto& scr = g.scr;
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
     const float k = s.boat;
-    // 1.
+    // The old ring goes.
     scr.draw_circle(s.ship_x(k, 1), s.ship_y(k, 1), 6, kSea);
-    // 2. A sunk U-boat draws no random numbers.
+    // A sunk U-boat draws no random numbers.
     if (s.uboat_hp(k) == 0) continue;
-    // 3.
+    // Course, speed and depth rate, drawn in that order.
     const float c = draw_digit(g);
     const float v = draw_digit(g);
     const float d = draw_digit(g);
-    // 4-5. Normalised once, so -180 and 180 both stay.
+    // The course, normalised once, so -180 and 180 both stay.
     if (c <= 2)
       s.uboat_heading(k) += -30;
     else if (c <= 5)
@@ -38,38 +38,35 @@ void move_uboats(Game& g) {
       s.uboat_heading(k) += 360;
     else if (s.uboat_heading(k) > 180)
       s.uboat_heading(k) -= 360;
-    // 6.
     if (v <= 2)
       s.uboat_speed(k) += -2;
     else if (v <= 5)
       s.uboat_speed(k) += 2;
-    // 7. A draw of 6..9 keeps the old rate; it is never reset to 0.
+    // A draw of 6..9 keeps the old rate; it is never reset to 0.
     if (d <= 2)
       s.depth_rate(k) = -5;
     else if (d <= 5)
       s.depth_rate(k) = 5;
-    // 8.
     if (s.uboat_speed(k) < 4)
       s.uboat_speed(k) = 4;
     else if (s.uboat_speed(k) > 8)
       s.uboat_speed(k) = 8;
-    // 9.
     for (int t = 9; t >= 1; --t) {
       s.ship_x(k, t + 1) = s.ship_x(k, t);
       s.ship_y(k, t + 1) = s.ship_y(k, t);
     }
-    // 10. Each component floored on its own: heading -180 drifts 1 m west.
+    // Each component floored on its own: heading -180 drifts 1 m west.
     const float h = s.uboat_heading(k) * kDegree;
     const float speed = s.uboat_speed(k);
     s.ship_x(k, 1) = s.ship_x(k, 1) + INT(speed * std::sin(h));
     s.ship_y(k, 1) = s.ship_y(k, 1) - INT(speed * std::cos(h));
-    // 11. The heading is not turned at the edge.
+    // The heading is not turned at the edge.
     keep_in_sea_area(s.ship_x(k, 1), s.ship_y(k, 1));
-    // 12. The rate is not reversed: at the bottom the depth goes 95, 100, 95...
+    // The rate is not reversed: at the bottom the depth goes 95, 100, 95...
     s.uboat_depth(k) += s.depth_rate(k);
     if (s.uboat_depth(k) > 100) s.uboat_depth(k) -= 10;
     if (s.uboat_depth(k) < 0) s.uboat_depth(k) += 10;
-    // 13. The ring and a trail of dots; while the sonar is blind, the trail
+    // The ring and a trail of dots; while the sonar is blind, the trail
     // is wiped instead. The tail is erased either way.
     if (s.sonar_blind == 0) {
       const int colour = to_int16(s.uboat_color);
