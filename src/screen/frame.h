@@ -1,5 +1,5 @@
 // The 640 x 400 picture of a Screen: the pixel plane in its drawing colours
-// with the text grid laid over it, as both hosts show it. No window system
+// with the text grid laid over it, as every host shows it. No window system
 // in here; a host uploads the pixels where it likes.
 #pragma once
 

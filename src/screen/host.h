@@ -1,6 +1,8 @@
 // The small interface between the screen model and the machine it runs on.
-// The SDL window and the headless runner each implement it; the game never
-// sees anything but this.
+// Three hosts implement it (the SDL window, the headless runner, the browser
+// page), and the recording and replaying hosts wrap one of them. The game
+// sees nothing else of the machine but its results file, which makes its own
+// system calls (records/results_file.cpp).
 #pragma once
 
 #include <cstdint>
