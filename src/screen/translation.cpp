@@ -30,13 +30,33 @@ std::optional<Language> parse_language(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// The language an entry of LANGUAGE names: "en_GB.UTF-8" and "en@quot" name
+// "en".
+std::string_view language_part(std::string_view entry) {
+  return entry.substr(0, entry.find_first_of("_.@"));
+}
+
+}  // namespace
+
 Language language_of_environment(const std::function<const char*(const char*)>& getenv) {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+  // LANGUAGE lists the languages in order of preference; gettext takes the
+  // first one it has a catalogue for, and this game has two.
+  if (const char* list = getenv("LANGUAGE")) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view language = language_part(rest.substr(0, colon));
+      if (language == "en") return Language::English;
+      if (language == "ja") return Language::Japanese;
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = getenv(name);
     if (!value || !*value) continue;
-    std::string_view first(value);
-    first = first.substr(0, first.find(':'));
-    return first.starts_with("en") ? Language::English : Language::Japanese;
+    return std::string_view(value).starts_with("en") ? Language::English : Language::Japanese;
   }
   return Language::Japanese;
 }

@@ -39,10 +39,11 @@ Translation translation_for(Language language);
 std::optional<Language> parse_language(std::string_view name);
 
 // The language a program follows without --lang, read from the environment
-// the way gettext programs read it: the first of LANGUAGE, LC_ALL,
-// LC_MESSAGES and LANG that is set and not empty decides (of LANGUAGE's
-// colon list, the first entry); a value starting with "en" is English,
-// anything else Japanese. `getenv` gives a variable's value or nullptr.
+// the way gettext programs read it: of LANGUAGE's colon list, the first entry
+// that names "ja" or "en" ("en_GB" names "en"); then the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty, a value starting with "en"
+// being English and anything else ("C", "POSIX", "de_DE") Japanese; with
+// none of them, Japanese. `getenv` gives a variable's value or nullptr.
 Language language_of_environment(const std::function<const char*(const char*)>& getenv);
 
 }  // namespace escort

@@ -74,7 +74,7 @@ TEST(Language, ParsesOnlyJaAndEn) {
     EXPECT_EQ(parse_language(bad), std::nullopt) << bad;
 }
 
-TEST(Language, TheFirstLocaleVariableSetDecides) {
+TEST(Language, FollowsTheEnvironmentAsGettextDoes) {
   using Env = std::map<std::string, std::string>;
   struct Case {
     Env env;
@@ -90,7 +90,18 @@ TEST(Language, TheFirstLocaleVariableSetDecides) {
       {{{"LANGUAGE", "en"}, {"LC_ALL", "ja_JP.UTF-8"}}, Language::English},
       {{{"LANGUAGE", "ja:en"}, {"LANG", "en_US.UTF-8"}}, Language::Japanese},
       {{{"LANGUAGE", "en_GB:ja"}}, Language::English},
-      {{{"LANGUAGE", "de:en"}}, Language::Japanese},
+      // LANGUAGE: the first entry the game has a catalogue for decides.
+      {{{"LANGUAGE", "de:en"}}, Language::English},
+      {{{"LANGUAGE", "de:ja:en"}, {"LANG", "en_US.UTF-8"}}, Language::Japanese},
+      {{{"LANGUAGE", "fr_FR:en_GB.UTF-8"}}, Language::English},
+      {{{"LANGUAGE", "::en@quot"}}, Language::English},
+      {{{"LANGUAGE", "eng:en"}, {"LANG", "ja_JP.UTF-8"}}, Language::English},
+      {{{"LANGUAGE", "english"}, {"LANG", "ja_JP.UTF-8"}}, Language::Japanese},
+      // None it has: the locale variables decide.
+      {{{"LANGUAGE", "de:fr"}, {"LC_ALL", "en_US.UTF-8"}}, Language::English},
+      {{{"LANGUAGE", "de"}, {"LANG", "C"}}, Language::Japanese},
+      {{{"LC_ALL", "POSIX"}, {"LANG", "en_US.UTF-8"}}, Language::Japanese},
+      {{{"LANGUAGE", "de"}}, Language::Japanese},
       // Empty counts as not set: the next variable decides.
       {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", "en_US"}}, Language::English},
       {{{"LANGUAGE", ""}, {"LANG", "ja_JP"}}, Language::Japanese},
