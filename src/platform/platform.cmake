@@ -10,7 +10,8 @@ add_library(escort_platform_common STATIC
   ${ESCORT_PLATFORM_DIR}/common/replay_host.cpp
   ${ESCORT_PLATFORM_DIR}/common/command_line.cpp
   ${ESCORT_PLATFORM_DIR}/common/png_writer.cpp
-  ${ESCORT_PLATFORM_DIR}/common/text_rows.cpp)
+  ${ESCORT_PLATFORM_DIR}/common/text_rows.cpp
+  ${ESCORT_PLATFORM_DIR}/common/player_folders.cpp)
 target_link_libraries(escort_platform_common PUBLIC escort_core PNG::PNG)
 # "platform/common/version.h" for the programs.
 set(ESCORT_VERSION_DIR ${CMAKE_BINARY_DIR}/version)

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Installs the build into a fresh prefix whose name holds a blank, a quote
-# and a dollar sign, and checks what arrived: the programs, the launcher, the
-# desktop entry, the icons, the AppStream metainfo and the manual pages;
-# then runs the launcher the way a desktop menu does.
+# and a dollar sign, and checks what arrived: the programs, the desktop
+# entry, the icons, the AppStream metainfo and the manual pages; then runs
+# the installed game the way a desktop menu does.
 #
 # usage: install_test.sh BUILD-DIR
 set -uo pipefail
@@ -34,7 +34,7 @@ cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/inst
   fail "the test install changed build/install_manifest.txt"
 manifest="$build/install_manifest_Unspecified.txt"
 
-for program in escort escort-headless escort-launch; do
+for program in escort escort-headless; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
 done
 # The pages and the AppStream release carry the project's version.
@@ -45,8 +45,6 @@ for page in escort escort-headless; do
   grep -q "^\.TH .* \"escort $version\" " "$prefix/share/man/man6/$page.6" ||
     fail "man6/$page.6 does not name version $version: $(grep '^\.TH' "$prefix/share/man/man6/$page.6")"
 done
-[ "$(cat "$prefix/share/man/man6/escort-launch.6")" = '.so man6/escort.6' ] ||
-  fail "man6/escort-launch.6 does not lead to escort(6)"
 metainfo="$prefix/share/metainfo/org.example.escort.metainfo.xml"
 [ -s "$metainfo" ] || fail "no AppStream metainfo"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
@@ -58,7 +56,7 @@ else
 fi
 
 # Each icon a PNG of its own size (the width and height of its IHDR chunk).
-for size in 32 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/escort.png"
   [ -s "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
@@ -84,66 +82,39 @@ fi
 grep -qx 'Categories=Game;StrategyGame;' "$desktop" || fail "the entry's categories are wrong"
 grep -q '^Name\[ja\]=.' "$desktop" || fail "the entry has no Japanese name"
 grep -qx 'Icon=escort' "$desktop" || fail "the entry does not name the icon"
-# The launcher's full path, quoted as a desktop entry quotes: \ " ` $ escaped
+# The game's full path, quoted as a desktop entry quotes: \ " ` $ escaped
 # inside double quotes, then every backslash doubled again.
-want_exec="Exec=\"${work//\\/\\\\\\\\}/pre fix'\\\\\$x/bin/escort-launch\""
+want_exec="Exec=\"${work//\\/\\\\\\\\}/pre fix'\\\\\$x/bin/escort\""
 grep -qxF "$want_exec" "$desktop" || fail "expected $want_exec, the entry has $(grep '^Exec=' "$desktop")"
 # Two actions: play in English, play in Japanese.
 grep -qx 'Actions=english;japanese;' "$desktop" || fail "the entry has no English and Japanese actions"
 for lang in en ja; do
-  grep -qxF "$want_exec --lang $lang" "$desktop" || fail "no action runs the launcher with --lang $lang"
+  grep -qxF "$want_exec --lang $lang" "$desktop" || fail "no action runs the game with --lang $lang"
 done
 
-# The launcher from a desktop menu: no display (so escort itself stops at
-# once), and an environment that tries to change what it does: a PATH whose
-# escort and mkdir would leave a mark, an IFS and a CDPATH.
-mkdir -p "$work/trap" "$work/home"
-for tool in escort mkdir; do
-  printf '#!/bin/sh\ntouch "%s/trap/ran-%s"\n' "$work" "$tool" >"$work/trap/$tool"
-  chmod +x "$work/trap/$tool"
-done
-launch() {
-  env -i HOME="$work/home" PATH="$work/trap" IFS=/ CDPATH="$work/trap" SDL_VIDEODRIVER=x11 \
-    "$@" "$prefix/bin/escort-launch" >"$work/launch.out" 2>&1
+# The installed game as a desktop menu starts it: in another directory, with
+# a bare environment and no display (so it stops at the window), it makes
+# the player's folder with an empty KIROKU.DAT and keeps one that is there.
+mkdir -p "$work/home" "$work/elsewhere"
+start() {
+  (cd "$work/elsewhere" && env -i HOME="$work/home" SDL_VIDEODRIVER=x11 "$@" "$prefix/bin/escort" \
+    >"$work/start.out" 2>&1)
 }
-
 data="$work/data home"
-launch XDG_DATA_HOME="$data"
+start XDG_DATA_HOME="$data"
 status=$?
-[ "$status" -eq 1 ] || fail "escort-launch without a display ended with $status: $(cat "$work/launch.out")"
-grep -q 'cannot open a window' "$work/launch.out" ||
-  fail "escort-launch did not start the installed escort: $(cat "$work/launch.out")"
-ls "$work/trap" | grep -q '^ran-' && fail "escort-launch ran a program found through PATH"
+[ "$status" -eq 1 ] || fail "escort without a display ended with $status: $(cat "$work/start.out")"
+grep -q 'cannot open a window' "$work/start.out" || fail "escort said: $(cat "$work/start.out")"
 [ -f "$data/escort/KIROKU.DAT" ] && [ ! -s "$data/escort/KIROKU.DAT" ] ||
-  fail "escort-launch did not make an empty $data/escort/KIROKU.DAT"
-
-# A results file that is there already is kept as it is.
+  fail "escort did not make an empty $data/escort/KIROKU.DAT"
 printf '37,64,7,100,40\r\n' >"$data/escort/KIROKU.DAT"
-launch XDG_DATA_HOME="$data"
+start XDG_DATA_HOME="$data"
 [ "$(od -An -c "$data/escort/KIROKU.DAT" | tr -d ' \n')" = '37,64,7,100,40\r\n' ] ||
-  fail "escort-launch changed an existing KIROKU.DAT"
-
-# A relative XDG_DATA_HOME does not count: the default under HOME is used.
-(cd "$work" && launch XDG_DATA_HOME=relative)
-[ -e "$work/relative" ] && fail "escort-launch used a relative XDG_DATA_HOME"
+  fail "escort changed an existing KIROKU.DAT"
+start
 [ -f "$work/home/.local/share/escort/KIROKU.DAT" ] ||
-  fail "escort-launch did not fall back to HOME/.local/share/escort"
-
-# Arguments go on to escort; a script named to --replay is read from where
-# the launcher was started, though escort runs in the data directory.
-mkdir -p "$work/start here"
-printf '<RET>\n<FOO>\n' >"$work/start here/bad.txt"
-for replay in '--replay bad.txt' '--replay=bad.txt'; do
-  # shellcheck disable=SC2086
-  (cd "$work/start here" && env -i HOME="$work/home" PATH="$work/trap" IFS=/ \
-    "$prefix/bin/escort-launch" $replay >"$work/launch.out" 2>&1)
-  status=$?
-  [ "$status" -eq 2 ] || fail "escort-launch $replay ended with $status: $(cat "$work/launch.out")"
-  grep -q 'bad.txt", line 2: unknown token "<FOO>"' "$work/launch.out" ||
-    fail "escort-launch $replay did not pass the script on: $(cat "$work/launch.out")"
-done
-said=$(env -i HOME="$work/home" PATH="$work/trap" "$prefix/bin/escort-launch" --version 2>&1)
-[ "$said" = "escort $version" ] || fail "escort-launch --version said: $said"
+  fail "escort did not keep its results in HOME/.local/share/escort"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "escort left files where it was started: $(ls -A "$work/elsewhere")"
 
 echo "install test passed"
 exit 0

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "in_temp_dir.h"
 #include "platform/common/version.h"
 #include "scenario.h"
 
@@ -18,7 +21,7 @@ using namespace std::string_literals;
 #ifdef ESCORT_GAME
 
 constexpr char kUsage[] =
-    "usage: escort [--fullscreen] [--record FILE] [--replay FILE] [--lang ja|en] [--help] "
+    "usage: escort [--here] [--fullscreen] [--record FILE] [--replay FILE] [--lang ja|en] [--help] "
     "[--version]\n";
 
 Scenario run_game(const std::vector<std::string>& args, RunOptions options = {}) {
@@ -44,8 +47,8 @@ TEST(GameCommandLine, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.substr(0, sizeof kUsage - 1), kUsage);
-  for (const char* option :
-       {"--fullscreen", "--record FILE", "--replay FILE", "--lang ja|en", "--help", "--version"})
+  for (const char* option : {"--here", "--fullscreen", "--record FILE", "--replay FILE",
+                             "--lang ja|en", "--help", "--version"})
     EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
 }
 
@@ -93,10 +96,99 @@ TEST(GameCommandLine, MistakesEndWithOneLineAndTheUsageBeforeAnyWindow) {
 #ifndef ESCORT_SANITIZED
 // Under the sanitizers SDL's own start-up would be judged too.
 TEST(GameCommandLine, NoWindowMeansNoRecording) {
-  Scenario s = run_game({"--record", "new.txt"});
-  EXPECT_EQ(s.status, 1);
-  EXPECT_NE(s.err.find("escort: cannot open a window"), std::string::npos) << s.err;
-  EXPECT_FALSE(std::filesystem::exists(s.dir / "new.txt"));
+  // Also after the game has gone into the player's folder: the recording is
+  // where it was named, in the directory the game was started in.
+  TempDir home;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--here", "--record", "new.txt"}, {"--record", "new.txt"}}) {
+    RunOptions options;
+    options.set_env = {{"HOME", home.path().string()}};
+    options.unset_env = {"XDG_DATA_HOME"};
+    Scenario s = run_game(args, options);
+    EXPECT_EQ(s.status, 1) << args[0];
+    EXPECT_NE(s.err.find("escort: cannot open a window"), std::string::npos) << s.err;
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "new.txt")) << args[0];
+    if (args[0] == "--here") {
+      EXPECT_FALSE(std::filesystem::exists(home.path() / ".local"));
+    }
+  }
+}
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Without --here the game keeps its results in the player's data folder,
+// made with an empty KIROKU.DAT before the window opens, whatever the
+// current directory holds.
+TEST(GameCommandLine, TheResultsLiveInThePlayersDataFolder) {
+  const struct Case {
+    const char* name;
+    const char* xdg_data_home;  // "@" for <temp>/data, nullptr for unset
+    const char* kiroku_before;  // in the folder; nullptr for none
+    const char* folder;         // under <temp>, where KIROKU.DAT must be
+  } cases[] = {
+      {"default", nullptr, nullptr, "home/.local/share/escort"},
+      {"XDG_DATA_HOME", "@", nullptr, "data/escort"},
+      {"relative XDG_DATA_HOME ignored", "data", nullptr, "home/.local/share/escort"},
+      {"empty XDG_DATA_HOME ignored", "", nullptr, "home/.local/share/escort"},
+      {"results kept", nullptr, "37,64,7,100,40\r\n", "home/.local/share/escort"},
+  };
+  for (const Case& c : cases) {
+    TempDir temp;
+    const std::filesystem::path home = temp.path() / "home", folder = temp.path() / c.folder;
+    std::filesystem::create_directory(home);
+    if (c.kiroku_before) {
+      std::filesystem::create_directories(folder);
+      std::ofstream(folder / "KIROKU.DAT", std::ios::binary) << c.kiroku_before;
+    }
+    RunOptions options;
+    options.files.clear();  // no KIROKU.DAT where it starts
+    options.set_env = {{"HOME", home.string()}};
+    if (c.xdg_data_home)
+      options.set_env.push_back({"XDG_DATA_HOME", std::string(c.xdg_data_home) == "@"
+                                                      ? (temp.path() / "data").string()
+                                                      : c.xdg_data_home});
+    else
+      options.unset_env.push_back("XDG_DATA_HOME");
+    Scenario s = run_game({}, options);
+    EXPECT_EQ(s.status, 1) << c.name;
+    EXPECT_NE(s.err.find("escort: cannot open a window"), std::string::npos) << c.name << s.err;
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder / "KIROKU.DAT")) << c.name;
+    EXPECT_EQ(slurp(folder / "KIROKU.DAT"), c.kiroku_before ? c.kiroku_before : "") << c.name;
+    // A folder it makes is the player's alone.
+    if (!c.kiroku_before) {
+      EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all)
+          << c.name;
+    }
+    EXPECT_EQ(files_in(s.dir), (std::vector<std::string>{"stderr.txt", "stdout.txt"})) << c.name;
+  }
+}
+
+// The folder cannot be had: one line says why, before any window.
+TEST(GameCommandLine, NoDataFolderIsOneLineAndStatusOne) {
+  TempDir temp;
+  std::ofstream(temp.path() / "file") << "in the way";
+  const struct Case {
+    std::vector<std::pair<std::string, std::string>> set;
+    const char* says;
+  } cases[] = {
+      {{}, "escort: HOME is not set to a directory; --here plays in this one\n"},
+      {{{"HOME", "relative/home"}},
+       "escort: HOME is not set to a directory; --here plays in this one\n"},
+      {{{"XDG_DATA_HOME", (temp.path() / "file").string()}}, "escort: cannot keep the results in "},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "HOME", "XDG_DATA_HOME"};
+    options.set_env = c.set;
+    Scenario s = run_program(ESCORT_GAME, {}, options);
+    EXPECT_EQ(s.status, 1) << c.says;
+    EXPECT_EQ(s.err.substr(0, std::string(c.says).size()), c.says) << s.err;
+    EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 1) << s.err;
+  }
 }
 #endif
 

@@ -61,6 +61,7 @@ int run_in(const std::filesystem::path& dir, const std::vector<std::string>& arg
     dup2(o, 1);
     dup2(e, 2);
     for (const std::string& name : options.unset_env) unsetenv(name.c_str());
+    for (const auto& [name, value] : options.set_env) setenv(name.c_str(), value.c_str(), 1);
     if (options.address_space) {
       rlimit limit{options.address_space, options.address_space};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);

@@ -79,6 +79,8 @@ struct RunOptions {
   std::uint64_t address_space = 0;
   // Variables removed from its environment.
   std::vector<std::string> unset_env;
+  // Variables set in its environment: name, value.
+  std::vector<std::pair<std::string, std::string>> set_env;
   // Files made in the run's directory before it starts: name, bytes.
   std::vector<std::pair<std::string, std::string>> files = {{"KIROKU.DAT", ""}};
 };

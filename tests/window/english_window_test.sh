@@ -31,7 +31,7 @@ start_game() {
   mkdir -p "$work/game"
   : >"$work/game/KIROKU.DAT"
   (cd "$work/game" &&
-    exec env LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 SDL_AUDIODRIVER=dummy "$escort" "$@") \
+    exec env LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 SDL_AUDIODRIVER=dummy "$escort" --here "$@") \
     >"$work/escort.out" 2>"$work/escort.err" &
   game_pid=$!
   find_window

@@ -25,7 +25,7 @@ start_escort() {
   shift
   mkdir -p "$dir"
   : >"$dir/KIROKU.DAT"
-  (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$escort" "$@") >"$work/escort.out" 2>"$work/escort.err" &
+  (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$escort" --here "$@") >"$work/escort.out" 2>"$work/escort.err" &
   game_pid=$!
   find_window
   xdotool windowfocus "$window"
@@ -163,7 +163,7 @@ same_results interrupted interrupted-h
 # on in the window at 2x.
 mkdir -p "$work/full"
 : >"$work/full/KIROKU.DAT"
-(cd "$work/full" && SDL_AUDIODRIVER=dummy exec "$escort" --fullscreen) >"$work/escort.out" 2>"$work/escort.err" &
+(cd "$work/full" && SDL_AUDIODRIVER=dummy exec "$escort" --here --fullscreen) >"$work/escort.out" 2>"$work/escort.err" &
 game_pid=$!
 window=''
 for _ in $(seq 100); do

@@ -30,7 +30,7 @@ headless_status=$?
 # --- A virtual X server and the window ---------------------------------------
 start_xvfb
 
-(cd "$work/game" && SDL_AUDIODRIVER=dummy SDL_RENDER_SCALE_QUALITY=linear exec "$escort") >"$work/escort.out" 2>"$work/escort.err" &
+(cd "$work/game" && SDL_AUDIODRIVER=dummy SDL_RENDER_SCALE_QUALITY=linear exec "$escort" --here) >"$work/escort.out" 2>"$work/escort.err" &
 game_pid=$!
 
 find_window

@@ -50,7 +50,7 @@ done
 
 # --- No display: one line on standard error and status 1 -------------------
 (cd "$work/game" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
-  timeout 10 "$escort") >/dev/null 2>"$work/no-display.err"
+  timeout 10 "$escort" --here) >/dev/null 2>"$work/no-display.err"
 no_display_status=$?
 [ "$no_display_status" -eq 1 ] || fail "without a display escort ended with $no_display_status, not 1"
 [ "$(wc -l <"$work/no-display.err")" -eq 1 ] && grep -q '^escort: ' "$work/no-display.err" ||
@@ -60,7 +60,7 @@ no_display_status=$?
 start_xvfb
 
 (cd "$work/game" &&
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" exec "$escort") \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" exec "$escort" --here) \
   >"$work/escort.out" 2>"$work/escort.err" &
 game_pid=$!
 

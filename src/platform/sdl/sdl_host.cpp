@@ -376,8 +376,9 @@ void SdlHost::save_picture() {
   std::tm when{};
   localtime_r(&now, &when);
   const std::optional<std::string> name =
-      save_screenshot(".", when, rgb.data(), kPlaneWidth, kPlaneHeight);
-  flash_title(name ? ("escort: saved " + *name).c_str() : "escort: the picture was not saved");
+      save_screenshot(picture_folder_, when, rgb.data(), kPlaneWidth, kPlaneHeight);
+  flash_title(name ? ("escort: saved " + picture_folder_ + "/" + *name).c_str()
+                   : "escort: the picture was not saved");
 }
 
 void SdlHost::open_keyboard() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,9 @@ class SdlHost : public Host, public KeyboardGate {
   void open_keyboard() override;
   bool keyboard_open() const override { return keyboard_open_; }
 
+  // Where F12 saves pictures (the current directory unless told).
+  void set_picture_folder(std::string folder) { picture_folder_ = std::move(folder); }
+
  private:
   // Opens the sound device once, on the first picture or the first beep.
   void open_audio();
@@ -94,8 +98,8 @@ class SdlHost : public Host, public KeyboardGate {
   // Where SDL assumes a size that the window system did not give the
   // window, gives SDL the real one.
   void match_real_size();
-  // F12: the picture the window shows, unscaled, as a PNG in the current
-  // directory. The game never hears of it; the title says so for a moment.
+  // F12: the picture the window shows, unscaled, as a PNG in the picture
+  // folder. The game never hears of it; the title names the file for a moment.
   void save_picture();
   void flash_title(const char* text);
   // Shows what was last uploaded, or composes anew when the screen changed.
@@ -132,6 +136,7 @@ class SdlHost : public Host, public KeyboardGate {
   std::uint64_t empty_poll_revision_ = 0;
   // When a flashed title goes back to the plain one.
   std::optional<std::chrono::steady_clock::time_point> title_until_;
+  std::string picture_folder_ = ".";
 };
 
 }  // namespace escort

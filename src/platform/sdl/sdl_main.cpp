@@ -1,15 +1,20 @@
 // escort: the game in a window.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/common/command_line.h"
 #include "platform/common/key_script.h"
+#include "platform/common/player_folders.h"
 #include "platform/common/recording_host.h"
 #include "platform/common/replay_host.h"
 #include "platform/common/version.h"
@@ -23,6 +28,7 @@ namespace {
 constexpr const char* kProgram = "escort";
 
 constexpr escort::OptionSpec kOptions[] = {
+    {"--here", "", "play in the current directory, with its KIROKU.DAT (which must exist)"},
     {"--fullscreen", "", "start in full screen"},
     {"--record", "FILE", "write every key the game takes to FILE, a new file"},
     {"--replay", "FILE", "play the key script FILE; Esc hands the game to the keyboard"},
@@ -33,8 +39,12 @@ constexpr escort::OptionSpec kOptions[] = {
 
 constexpr const char* kAbout =
     "A turn-based anti-submarine game: steer a destroyer and sink two U-boats with\n"
-    "depth charges and the hedgehog. It runs in the current directory and keeps\n"
-    "its results there, in KIROKU.DAT, which must exist (it may be empty).";
+    "depth charges and the hedgehog. It keeps your results in\n"
+    "$XDG_DATA_HOME/escort/KIROKU.DAT (~/.local/share/escort/ by default), made\n"
+    "empty the first time, and saves F12 pictures in your pictures folder\n"
+    "(XDG_PICTURES_DIR, else ~/Pictures, else beside the results). With --here it\n"
+    "plays in the current directory, as the original game did: the KIROKU.DAT there\n"
+    "must exist (it may be empty), and F12 pictures go there too.";
 
 int usage(std::string_view problem) {
   return escort::report_usage_error(kProgram, kOptions, problem);
@@ -88,18 +98,48 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Nothing was recorded when the game cannot start: the file made for it
+  // goes again.
+  std::error_code no_path;
+  const std::string record_path =
+      record_file ? std::filesystem::absolute(*record_file, no_path).string() : "";
+  auto give_up = [&] {
+    if (record_file) {
+      close(record_fd);
+      unlink(record_path.c_str());
+    }
+    return 1;
+  };
+
+  // The player's own folder, unless --here: the files named above are
+  // already open, so only KIROKU.DAT and the pictures follow the change.
+  const std::filesystem::path here = std::filesystem::current_path(no_path);
+  std::string pictures = here.empty() ? std::string(".") : here.string();
+  if (!args.has("--here")) {
+    const auto getenv = [](const char* name) { return std::getenv(name); };
+    const std::optional<std::string> data = escort::data_folder(getenv);
+    if (!data) {
+      std::fprintf(stderr, "%s: HOME is not set to a directory; --here plays in this one\n",
+                   kProgram);
+      return give_up();
+    }
+    std::string error;
+    if (!escort::prepare_data_folder(*data, &error) || chdir(data->c_str()) != 0) {
+      if (error.empty()) error = *data + ": " + std::strerror(errno);
+      std::fprintf(stderr, "%s: cannot keep the results in %s\n", kProgram, error.c_str());
+      return give_up();
+    }
+    pictures = escort::pictures_folder(getenv, *data);
+  }
+
   std::optional<escort::SdlHost> window;
   try {
     window.emplace(args.has("--fullscreen"));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", kProgram, e.what());
-    if (record_file) {
-      // Nothing was recorded: the file made for it goes again.
-      close(record_fd);
-      unlink(record_file->c_str());
-    }
-    return 1;
+    return give_up();
   }
+  window->set_picture_folder(pictures);
   escort::Host* host = &*window;
   std::optional<escort::ReplayHost> replaying;
   if (replay) host = &replaying.emplace(*host, *window, std::move(*replay));

@@ -1,5 +1,5 @@
-# Runs at install time: writes escort-launch and escort.desktop for the prefix
-# being installed to and installs them.
+# Runs at install time: writes escort.desktop for the prefix being installed
+# to, naming the game by its full path, and installs it.
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 if(IS_ABSOLUTE "${ESCORT_INSTALL_BINDIR}")
   set(bindir "${ESCORT_INSTALL_BINDIR}")
@@ -15,10 +15,6 @@ if(bindir MATCHES "[\n\r\t]")
   message(FATAL_ERROR "escort: the install directory ${bindir} holds a line end or a tab")
 endif()
 
-# For sh: in single quotes, each ' written as '\''.
-string(REPLACE "'" "'\\''" quoted "${bindir}/escort")
-set(ESCORT_LAUNCH_GAME "'${quoted}'")
-
 # For the desktop entry's Exec: in double quotes with \ " ` $ escaped, then
 # every backslash doubled once more as the entry's strings are read, and %
 # doubled as it starts a field code.
@@ -31,14 +27,10 @@ function(desktop_exec path out)
   string(REPLACE "%" "%%" q "${q}")
   set(${out} "\"${q}\"" PARENT_SCOPE)
 endfunction()
-desktop_exec("${bindir}/escort-launch" ESCORT_DESKTOP_EXEC)
+desktop_exec("${bindir}/escort" ESCORT_DESKTOP_EXEC)
 # TryExec is a plain string, not a command line.
-string(REPLACE "\\" "\\\\" ESCORT_DESKTOP_TRYEXEC "${bindir}/escort-launch")
+string(REPLACE "\\" "\\\\" ESCORT_DESKTOP_TRYEXEC "${bindir}/escort")
 
 set(out "${ESCORT_PACKAGING_BINARY}/install")
-configure_file("${ESCORT_PACKAGING_SOURCE}/escort-launch.in" "${out}/escort-launch" @ONLY)
 configure_file("${ESCORT_PACKAGING_SOURCE}/escort.desktop.in" "${out}/escort.desktop" @ONLY)
-file(INSTALL "${out}/escort-launch" DESTINATION "${bindir}"
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
-    WORLD_EXECUTE)
 file(INSTALL "${out}/escort.desktop" DESTINATION "${datadir}/applications")
