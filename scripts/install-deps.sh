@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome
   xvfb xauth xdotool imagemagick desktop-file-utils
-  debhelper dpkg-dev lintian appstream
+  debhelper dpkg-dev lintian appstream autopkgtest
   emscripten nodejs googletest chromium-headless-shell python3-websocket
 )
 

@@ -1,10 +1,14 @@
 #!/bin/bash
-# The Debian package as a user meets it: builds it with dpkg-buildpackage from
-# a copy of the working tree (the results land beside the tree, so never in
-# the repository), checks it with lintian, installs it with apt-get, plays a
-# battle with the installed escort-headless to a stored result, starts the
-# game the way its menu entry does under Xvfb up to the title, purges it, and
-# checks that nothing it installed is left.
+# The Debian package as a user and a packager meet it: from a copy of the
+# working tree, committed as it is, makes the upstream tarball with
+# scripts/dist.sh and builds the source and binary packages with
+# dpkg-buildpackage (the results land beside the copy, never in the
+# repository), checks them with lintian, installs the package with apt-get,
+# plays a battle with the installed escort-headless to a stored result, runs
+# the package's autopkgtests against it, starts escort as a player would, as
+# a user other than root from a terminal in /tmp under Xvfb, and saves a
+# picture with F12; then purges it and checks that nothing it installed is
+# left.
 #
 # Installing needs root, or sudo without a password; without either the test
 # is skipped (status 77). So it is when escort is installed already or a file
@@ -20,8 +24,8 @@ source_dir=$(realpath "$1")
 
 # shellcheck source=../window/window_common.sh
 source "$source_dir/tests/window/window_common.sh"
-require_tools git dpkg-buildpackage dpkg-parsechangelog lintian appstreamcli desktop-file-validate \
-  apt-get Xvfb xdotool import convert compare
+require_tools git xz dpkg-buildpackage dpkg-parsechangelog lintian appstreamcli desktop-file-validate \
+  apt-get autopkgtest readelf Xvfb xdotool import convert compare
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -72,16 +76,39 @@ mkdir -p "$tree"
     [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"
   done | tar --null -T - -cf -) | tar -xf - -C "$tree" || fail "could not copy the working tree"
 
-version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
-deb="$work/src/escort_${version}_$(dpkg --print-architecture).deb"
-(cd "$tree" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$work/build.log" 2>&1 ||
-  fail "dpkg-buildpackage failed: $(tail -n 40 "$work/build.log")"
-[ -s "$deb" ] || fail "dpkg-buildpackage did not make $deb: $(ls "$work/src")"
+# The copy as one commit, so that the upstream tarball is made as a release
+# is: git archive of a commit.
+git -C "$tree" init -q && git -C "$tree" add -A &&
+  git -C "$tree" -c user.name=package-test -c user.email=package-test@invalid commit -qm tree ||
+  fail "could not commit the copy of the tree"
+(cd "$tree" && bash scripts/dist.sh) >"$work/dist.log" 2>&1 || fail "dist.sh failed: $(cat "$work/dist.log")"
 
-# No error and no warning but the one a first package outside Debian has
-# (its changelog closes no request-for-packaging bug).
-TMPDIR=$work lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb" \
-  >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+deb="$work/src/escort_${version}_$arch.deb"
+dsc="$work/src/escort_$version.dsc"
+changes="$work/src/escort_${version}_$arch.changes"
+[ -s "$work/src/escort_${version%-*}.orig.tar.xz" ] || fail "dist.sh made no orig tarball: $(ls "$work/src")"
+# DEB_BUILD_OPTIONS=parallel=N is dpkg-buildpackage's own; without it every core.
+jobs=()
+[[ " ${DEB_BUILD_OPTIONS:-} " =~ \ parallel=[0-9]+\  ]] || jobs=(-j"$(nproc)")
+(cd "$tree" && dpkg-buildpackage -us -uc "${jobs[@]}") >"$work/build.log" 2>&1 ||
+  fail "dpkg-buildpackage failed: $(tail -n 40 "$work/build.log")"
+for made in "$deb" "$dsc" "$changes"; do
+  [ -s "$made" ] || fail "dpkg-buildpackage did not make $made: $(ls "$work/src")"
+done
+
+# The source and the binary package (the .changes holds both): no error and
+# no warning but the one a first package outside Debian has (its changelog
+# closes no request-for-packaging bug). What is left is printed.
+TMPDIR=$work lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs \
+  --info --display-info "$changes" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+echo "lintian on $(basename "$changes"):"
+grep -v '^N:' "$work/lintian.log" | sed 's/^/  /'
+
+# The X server is asked for the window's real size: the game links libX11.
+dpkg-deb -f "$deb" Depends | grep -q 'libx11-6' ||
+  fail "the package does not depend on libx11-6: $(dpkg-deb -f "$deb" Depends)"
 
 # --- Install ----------------------------------------------------------------
 # A file of the package already in place would be taken over and then removed.
@@ -98,11 +125,19 @@ installed=1
   "$deb" >"$work/install.log" 2>&1 || fail "apt-get install failed: $(tail -n 20 "$work/install.log")"
 dpkg-query -L escort >"$work/files.txt" || fail "dpkg knows no files of escort"
 
-for program in escort escort-headless escort-launch; do
+for program in escort escort-headless; do
   [ -x "/usr/games/$program" ] || fail "/usr/games/$program is not installed as a program"
 done
-for page in escort escort-headless escort-launch; do
+for page in escort escort-headless; do
   [ -e "/usr/share/man/man6/$page.6.gz" ] || fail "no manual page $page(6)"
+done
+readelf -d /usr/games/escort | grep -q 'NEEDED.*\[libX11\.so\.6\]' ||
+  fail "the installed escort does not link libX11: $(readelf -d /usr/games/escort | grep NEEDED)"
+grep -qx '/usr/share/doc/escort/README.md\(\.gz\)\?' "$work/files.txt" || fail "the README is not shipped"
+grep -qx '/usr/share/doc/escort/copyright' "$work/files.txt" || fail "no copyright file"
+for size in 16 22 24 32 48 64 128 256; do
+  grep -qx "/usr/share/icons/hicolor/${size}x$size/apps/escort.png" "$work/files.txt" ||
+    fail "no ${size}x$size icon"
 done
 desktop=/usr/share/applications/escort.desktop
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
@@ -126,28 +161,56 @@ status=$?
 [ "$(od -An -c "$work/play/KIROKU.DAT" | tr -d ' \n')" = '1,100,10,0,0\r\n' ] ||
   fail "KIROKU.DAT after a quit battle holds: $(od -An -c "$work/play/KIROKU.DAT")"
 
-# --- The game from its menu entry, under Xvfb -----------------------------------
-grep -qxF 'Exec="/usr/games/escort-launch"' "$desktop" ||
-  fail "the menu entry does not start /usr/games/escort-launch: $(grep '^Exec=' "$desktop")"
-grep -qxF "escort='/usr/games/escort'" /usr/games/escort-launch ||
-  fail "escort-launch does not start /usr/games/escort: $(grep '^escort=' /usr/games/escort-launch)"
-mkdir -p "$work/snaps" "$work/home" "$work/title"
+# --- The package's autopkgtests, against the installed package --------------
+autopkgtest --no-built-binaries "$deb" "$tree" -- null >"$work/autopkgtest.log" 2>&1 ||
+  fail "autopkgtest: $(tail -n 30 "$work/autopkgtest.log")"
+echo "autopkgtest:"
+sed -n '/^@@@@@@* summary/,$p' "$work/autopkgtest.log" | sed 's/^/  /'
+
+# --- escort as a player starts it, under Xvfb ---------------------------------
+# The menu entry starts the installed game; a player types `escort` in a
+# terminal in any directory, here /tmp, as a user other than root.
+grep -qxF 'Exec="/usr/games/escort"' "$desktop" ||
+  fail "the menu entry does not start /usr/games/escort: $(grep '^Exec=' "$desktop")"
+mkdir -p "$work/snaps" "$work/title"
 (cd "$work/title" && printf '<snap:title>' | /usr/games/escort-headless --snap-dir "$work/snaps") \
   >/dev/null 2>&1
 [ -s "$work/snaps/title.png" ] || fail "escort-headless wrote no title.png"
 
+player_home="$work/player"
+mkdir -p "$player_home/Pictures"
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R nobody:nogroup "$player_home"
+  as_player=(runuser -u nobody --)
+fi
 start_xvfb
-env -i HOME="$work/home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy /usr/games/escort-launch \
-  >"$work/escort.out" 2>"$work/escort.err" &
+(cd /tmp && exec "${as_player[@]}" env -i HOME="$player_home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin:/usr/games \
+  SDL_AUDIODRIVER=dummy escort) >"$work/escort.out" 2>"$work/escort.err" &
 game_pid=$!
 find_window
 expect_picture title
-# The results go to the player's own folder.
-[ -f "$work/home/.local/share/escort/KIROKU.DAT" ] ||
-  fail "the menu entry's game keeps no KIROKU.DAT in ~/.local/share/escort"
+[ -n "${ESCORT_PACKAGE_SHOTS:-}" ] && import -window "$window" "$ESCORT_PACKAGE_SHOTS/escort-from-tmp.png"
+# The results go to the player's own folder, and nothing to /tmp.
+kiroku="$player_home/.local/share/escort/KIROKU.DAT"
+[ -f "$kiroku" ] && [ ! -s "$kiroku" ] || fail "escort made no empty $kiroku"
+[ "$(stat -c %U "$kiroku")" = "$(stat -c %U "$player_home")" ] || fail "$kiroku is not the player's"
+[ -e /tmp/KIROKU.DAT ] && fail "escort made /tmp/KIROKU.DAT"
+# F12: the picture in the player's pictures folder, its whole path in the title.
+xdotool key --window "$window" F12
+for _ in $(seq 100); do
+  picture=$(ls "$player_home/Pictures"/escort-*.png 2>/dev/null | head -n1)
+  [ -n "$picture" ] && break
+  sleep 0.1
+done
+[ -n "$picture" ] || fail "F12 saved no picture in $player_home/Pictures"
+xdotool search --name "saved $picture\$" >/dev/null ||
+  fail "the title does not name $picture: $(xdotool getwindowname "$window")"
+[ -n "${ESCORT_PACKAGE_SHOTS:-}" ] && import -window root -crop 1280x100+0+0 "$ESCORT_PACKAGE_SHOTS/title-bar.png"
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=''
+[ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
 
 # --- Purge ------------------------------------------------------------------
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=300 \
@@ -165,5 +228,5 @@ while IFS= read -r path; do
   fi
 done <"$work/files.txt"
 
-echo "package test passed: $(basename "$deb") built, installed, played and purged"
+echo "package test passed: $(basename "$dsc") and $(basename "$deb") built, installed, played, tested and purged"
 exit 0
