@@ -1,6 +1,8 @@
 // Build-time tool: the application icon, cut from the game's own destroyer
 // picture. Draws the picture on a screen nobody watches, composes the frame
 // as the window shows it, and writes square PNGs of the ship, one per size.
+// Below 48 pixels a cut would be a smudge, so those sizes are drawn by hand
+// after the picture, in its colours.
 //
 // usage: escort_make_icon OUT-DIR SIZE...   (writes OUT-DIR/escort-SIZE.png)
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_state.h"
@@ -57,6 +60,161 @@ void block_mean(const std::vector<std::uint8_t>& frame, int x0, int y0, int x1, 
   for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
 }
 
+// The small icons, a text row per pixel row: the night sky (.), the sea (~)
+// with a wake (-), the hull (h) in the colour the eye mixes from the
+// picture's dither, its shade below the deck (d) and the deck line (l),
+// white (w) and the grey mast (g). The ship fills more of the square than
+// in the cut, bow to the right as in the picture.
+// clang-format off
+constexpr const char* kShip16[] = {
+    "................",
+    "................",
+    "................",
+    "..........ww....",
+    "..........g.....",
+    "..........g.....",
+    ".....w....g.....",
+    "...h.w....g.....",
+    "...h.w...hhh....",
+    ".h.hhhhhhhhhh.h.",
+    "hhhhhhhhhhhhhhhh",
+    "dhhhhhhhhhhhhhhd",
+    "~ddddddddddddd~~",
+    "~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~",
+};
+constexpr const char* kShip22[] = {
+    "......................",
+    "......................",
+    "......................",
+    "..............www.....",
+    "..............g.......",
+    "..............g.......",
+    ".......ww.....g.......",
+    "....hh.ww.....g.......",
+    "....hh.ww....hhhh.....",
+    "....hh.ww....hwwh.....",
+    "...hhhhhh...hhhhh.....",
+    "hh.hhhhhhhhhhhhhhh.hh.",
+    "hhhhhhhhhhhhhhhhhhhhhh",
+    "hlllllllllllllllllllll",
+    "dhhhhhhhhhhhhhhhhhhhhd",
+    "~dddhhhhhhhhhhhhhhhdd~",
+    "~~~dddddddddddddddd~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~",
+    "-----~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~",
+};
+constexpr const char* kShip24[] = {
+    "........................",
+    "........................",
+    "........................",
+    "........................",
+    "...............www......",
+    "...............g........",
+    "...............g........",
+    "........ww.....g........",
+    ".....hh.ww.....g........",
+    ".....hh.ww....hhhh......",
+    ".....hh.ww....hwwh......",
+    "....hhhhhh...hhhhh......",
+    ".hh.hhhhhhhhhhhhhhhh.hh.",
+    "hhhhhhhhhhhhhhhhhhhhhhhh",
+    "hlllllllllllllllllllllll",
+    "dhhhhhhhhhhhhhhhhhhhhhhd",
+    "~dddhhhhhhhhhhhhhhhhhdd~",
+    "~~~ddddddddddddddddddd~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~",
+    "------~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~",
+};
+constexpr const char* kShip32[] = {
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "....................wwww........",
+    "....................wwww........",
+    "....................g...........",
+    "....................g...........",
+    "...........www......g...........",
+    ".......hh..www......g...........",
+    ".......ww..www......g...........",
+    ".......hh..www.....hhhhh........",
+    ".......hh..www.....hwhwh........",
+    "......hhhh.www....hhhhhh........",
+    "..h...hhhhhhhhh..hhhhhhh...h....",
+    ".hhh.hhhhhhhhhhhhhhhhhhhh.hhh...",
+    "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+    "hlllllllllllllllllllllllllllllll",
+    "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+    "dhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhd",
+    "~dhhhhhhhhhhhhhhhhhhhhhhhhhhhhd~",
+    "~~ddddhhhhhhhhhhhhhhhhhhhhhddd~~",
+    "~~~~ddddddddddddddddddddddddd~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~-------~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+};
+// clang-format on
+
+struct DrawnIcon {
+  int size;
+  const char* const* rows;
+};
+constexpr DrawnIcon kDrawnIcons[] = {{16, kShip16}, {22, kShip22}, {24, kShip24}, {32, kShip32}};
+
+bool colour_of(char c, std::uint8_t* out) {
+  struct Ink {
+    char c;
+    std::uint8_t r, g, b;
+  };
+  constexpr Ink kInks[] = {{'.', 0, 0, 0},       {'~', 0, 0, 255},    {'-', 90, 90, 255},
+                           {'h', 167, 104, 167}, {'d', 112, 64, 128}, {'l', 215, 170, 215},
+                           {'w', 255, 255, 255}, {'g', 150, 150, 150}};
+  for (const Ink& ink : kInks)
+    if (ink.c == c) {
+      out[0] = ink.r;
+      out[1] = ink.g;
+      out[2] = ink.b;
+      return true;
+    }
+  return false;
+}
+
+// The drawn icon of this size into `icon`; false when none is drawn for it.
+// A row of the wrong length or an unknown ink is a mistake in this file.
+bool draw_icon(int size, std::vector<std::uint8_t>& icon) {
+  for (const DrawnIcon& drawn : kDrawnIcons) {
+    if (drawn.size != size) continue;
+    icon.assign(static_cast<std::size_t>(size) * size * 3, 0);
+    for (int y = 0; y < size; ++y) {
+      const std::string_view row = drawn.rows[y];
+      for (int x = 0; x < size; ++x)
+        if (row.size() != static_cast<std::size_t>(size) ||
+            !colour_of(row[x], &icon[(static_cast<std::size_t>(y) * size + x) * 3])) {
+          std::fprintf(stderr, "escort_make_icon: the drawn %d-pixel icon is wrong in row %d\n",
+                       size, y);
+          std::exit(1);
+        }
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +242,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::vector<std::uint8_t> icon(static_cast<std::size_t>(size) * size * 3);
-    for (int y = 0; y < size; ++y) {
+    // Cut from the picture unless drawn for this size.
+    const bool drawn = draw_icon(size, icon);
+    for (int y = 0; y < size && !drawn; ++y) {
       const int y0 = kCropY + y * kCropSide / size, y1 = kCropY + (y + 1) * kCropSide / size;
       for (int x = 0; x < size; ++x) {
         const int x0 = kCropX + x * kCropSide / size, x1 = kCropX + (x + 1) * kCropSide / size;
