@@ -165,7 +165,7 @@ status=$?
 autopkgtest --no-built-binaries "$deb" "$tree" -- null >"$work/autopkgtest.log" 2>&1 ||
   fail "autopkgtest: $(tail -n 30 "$work/autopkgtest.log")"
 echo "autopkgtest:"
-sed -n '/^@@@@@@* summary/,$p' "$work/autopkgtest.log" | sed 's/^/  /'
+sed -n '/@@@@@@* summary/,/^autopkgtest /{/^autopkgtest /!p}' "$work/autopkgtest.log" | sed 's/^/  /'
 
 # --- escort as a player starts it, under Xvfb ---------------------------------
 # The menu entry starts the installed game; a player types `escort` in a
@@ -177,6 +177,8 @@ mkdir -p "$work/snaps" "$work/title"
   >/dev/null 2>&1
 [ -s "$work/snaps/title.png" ] || fail "escort-headless wrote no title.png"
 
+# /tmp may hold a KIROKU.DAT of someone else's: it must stay as it is.
+tmp_kiroku_before=$(stat -c '%i %s %Y' /tmp/KIROKU.DAT 2>/dev/null)
 player_home="$work/player"
 mkdir -p "$player_home/Pictures"
 as_player=()
@@ -195,7 +197,8 @@ expect_picture title
 kiroku="$player_home/.local/share/escort/KIROKU.DAT"
 [ -f "$kiroku" ] && [ ! -s "$kiroku" ] || fail "escort made no empty $kiroku"
 [ "$(stat -c %U "$kiroku")" = "$(stat -c %U "$player_home")" ] || fail "$kiroku is not the player's"
-[ -e /tmp/KIROKU.DAT ] && fail "escort made /tmp/KIROKU.DAT"
+[ "$(stat -c '%i %s %Y' /tmp/KIROKU.DAT 2>/dev/null)" = "$tmp_kiroku_before" ] ||
+  fail "escort made or changed /tmp/KIROKU.DAT"
 # F12: the picture in the player's pictures folder, its whole path in the title.
 xdotool key --window "$window" F12
 for _ in $(seq 100); do
