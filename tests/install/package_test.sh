@@ -25,7 +25,7 @@ source_dir=$(realpath "$1")
 # shellcheck source=../window/window_common.sh
 source "$source_dir/tests/window/window_common.sh"
 require_tools git xz dpkg-buildpackage dpkg-parsechangelog lintian appstreamcli desktop-file-validate \
-  apt-get autopkgtest readelf Xvfb xdotool import convert compare
+  apt-get autopkgtest readelf setpriv Xvfb xdotool import convert compare
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -184,7 +184,7 @@ mkdir -p "$player_home/Pictures"
 as_player=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:nogroup "$player_home"
-  as_player=(runuser -u nobody --)
+  as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 start_xvfb
 (cd /tmp && exec "${as_player[@]}" env -i HOME="$player_home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin:/usr/games \
@@ -209,7 +209,7 @@ done
 [ -n "$picture" ] || fail "F12 saved no picture in $player_home/Pictures"
 xdotool search --name "saved $picture\$" >/dev/null ||
   fail "the title does not name $picture: $(xdotool getwindowname "$window")"
-[ -n "${ESCORT_PACKAGE_SHOTS:-}" ] && import -window root -crop 1280x100+0+0 "$ESCORT_PACKAGE_SHOTS/title-bar.png"
+echo "escort as $(stat -c %U "$kiroku") in /tmp: $kiroku made; F12: $(xdotool getwindowname "$window")"
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=''
