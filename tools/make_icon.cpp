@@ -1,7 +1,7 @@
 // Build-time tool: the application icon, cut from the game's own destroyer
 // picture. Draws the picture on a screen nobody watches, composes the frame
 // as the window shows it, and writes square PNGs of the ship, one per size.
-// Below 48 pixels a cut would be a smudge, so those sizes are drawn by hand
+// Up to 48 pixels a cut would be a smudge, so those sizes are drawn by hand
 // after the picture, in its colours.
 //
 // usage: escort_make_icon OUT-DIR SIZE...   (writes OUT-DIR/escort-SIZE.png)
@@ -170,11 +170,15 @@ constexpr const char* kShip32[] = {
 };
 // clang-format on
 
+// 48 pixels, the size menus show most, is the 24-pixel drawing doubled:
+// cut from the picture, its rails and masts would be grey dither.
 struct DrawnIcon {
   int size;
   const char* const* rows;
+  int scale;
 };
-constexpr DrawnIcon kDrawnIcons[] = {{16, kShip16}, {22, kShip22}, {24, kShip24}, {32, kShip32}};
+constexpr DrawnIcon kDrawnIcons[] = {
+    {16, kShip16, 1}, {22, kShip22, 1}, {24, kShip24, 1}, {32, kShip32, 1}, {48, kShip24, 2}};
 
 bool colour_of(char c, std::uint8_t* out) {
   struct Ink {
@@ -200,13 +204,14 @@ bool draw_icon(int size, std::vector<std::uint8_t>& icon) {
   for (const DrawnIcon& drawn : kDrawnIcons) {
     if (drawn.size != size) continue;
     icon.assign(static_cast<std::size_t>(size) * size * 3, 0);
+    const int side = size / drawn.scale;
     for (int y = 0; y < size; ++y) {
-      const std::string_view row = drawn.rows[y];
+      const std::string_view row = drawn.rows[y / drawn.scale];
       for (int x = 0; x < size; ++x)
-        if (row.size() != static_cast<std::size_t>(size) ||
-            !colour_of(row[x], &icon[(static_cast<std::size_t>(y) * size + x) * 3])) {
+        if (row.size() != static_cast<std::size_t>(side) ||
+            !colour_of(row[x / drawn.scale], &icon[(static_cast<std::size_t>(y) * size + x) * 3])) {
           std::fprintf(stderr, "escort_make_icon: the drawn %d-pixel icon is wrong in row %d\n",
-                       size, y);
+                       size, y / drawn.scale);
           std::exit(1);
         }
     }
