@@ -28,16 +28,16 @@ class AccessTest(BrowserTestCase):
         nodes = page.send("Accessibility.getFullAXTree")["nodes"]
         by_id = {node["nodeId"]: node for node in nodes}
         by_backend = {node.get("backendDOMNodeId"): node for node in nodes}
+        def text_of(node):
+            if node["role"]["value"] == "StaticText":
+                return "" if node.get("ignored") else node["name"]["value"]
+            return "".join(text_of(by_id[child]) for child in node.get("childIds", []))
+
         rows = []
         for b in backend:
             node = by_backend.get(b)
             self.assertIsNotNone(node, "a row is not in the accessibility tree")
-            text = ""
-            for child in node.get("childIds", []):
-                child = by_id[child]
-                if child["role"]["value"] == "StaticText" and not child.get("ignored"):
-                    text += child["name"]["value"]
-            rows.append(text)
+            rows.append(text_of(node))
         return rows
 
     def expect_rows_as_headless(self, page, headless, snap):
@@ -79,6 +79,17 @@ class AccessTest(BrowserTestCase):
                                                ".textContent").strip() or "-", spoken)
                 page.close()
                 self.fresh_context()
+
+    def test_the_live_region_says_where_the_highlight_moved(self):
+        page, headless = self.play(START_BATTLE + "<snap:battle>", lang="en")
+        marked = page.evaluate("[...document.querySelectorAll('#rows mark')].map(m => m.textContent.trim())")
+        self.assertIn("Course", marked)
+        # Right: the course row's choice moves, its text stays.
+        self.play("<RIGHT><snap:right>", page=page, before=START_BATTLE, lang="en")
+        spoken = page.evaluate("document.getElementById('spoken').innerText").split("\n")
+        now = page.evaluate("[...document.querySelectorAll('#rows mark')].map(m => m.textContent.trim())")
+        self.assertEqual(spoken, [" ".join(t for t in now if t in ("Course", "Port", "Mid", "Stbd"))])
+        self.assertNotEqual(now, marked)
 
     def test_a_focused_button_takes_return_and_space_a_clicked_one_leaves_them_to_the_game(self):
         page, _ = self.play("<snap:title>")

@@ -8,9 +8,15 @@
 
 namespace escort {
 
+// Encloses a run of reverse-video cells (what a menu highlights) in
+// text_row_utf8's marked form.
+inline constexpr char kReverseBegins = '\x01';
+inline constexpr char kReverseEnds = '\x02';
+
 // The kTextCols cells of one row as UTF-8, trailing blanks removed: a
 // double-byte character once for its two cells, a half without its partner
-// as a blank.
-std::string text_row_utf8(const Cell* row);
+// as a blank. mark_reverse: each run of reverse-video cells between
+// kReverseBegins and kReverseEnds (its blanks kept but at the end).
+std::string text_row_utf8(const Cell* row, bool mark_reverse = false);
 
 }  // namespace escort

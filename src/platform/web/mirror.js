@@ -1,7 +1,7 @@
 // The text grid as text on the page (text_mirror.h): the 25 rows in a region
 // that screen readers read and sighted players do not see, until the "Text
 // view" button shows them over the picture as text that can be selected and
-// copied; a polite live region that says the rows that changed at each key
+// copied, what a menu highlights marked; a polite live region that says the rows that changed at each key
 // wait; the canvas named by the screen's first row.
 (function () {
   'use strict';
@@ -33,8 +33,22 @@
     return first ? first.trim() : 'escort';
   }
 
+  // A row as the game gives it: reverse video (what a menu highlights)
+  // between \x01 and \x02. Its parts: [text, highlighted].
+  function parts(marked) {
+    const out = [];
+    let highlighted = false;
+    for (const piece of marked.split(/([\x01\x02])/)) {
+      if (piece === '\x01') highlighted = true;
+      else if (piece === '\x02') highlighted = false;
+      else if (piece) out.push([piece, highlighted]);
+    }
+    return out;
+  }
+
   // text: the changed rows, each ended by "\n"; changed: bit r - 1 for each
-  // row r among them.
+  // row r among them. What is said: a row whose text changed, whole; of a
+  // row where only the highlight moved, what is highlighted now.
   page.showRows = (text, changed, cppUs) => {
     const start = performance.now();
     const lines = text.split('\n');
@@ -42,10 +56,19 @@
     let next = 0;
     for (let r = 0; r < kRows; ++r) {
       if (!(changed & (1 << r))) continue;
-      const line = lines[next++];
-      texts[r] = line;
-      rowElements[r].textContent = line;
-      if (line.trim() !== '') said.push(line.trim());
+      const pieces = parts(lines[next++]);
+      const plain = pieces.map((piece) => piece[0]).join('');
+      const say = plain === texts[r]
+        ? pieces.filter((piece) => piece[1]).map((piece) => piece[0].trim()).filter((t) => t).join(' ')
+        : plain.trim();
+      if (say) said.push(say);
+      texts[r] = plain;
+      rowElements[r].replaceChildren(...pieces.map(([part, highlighted]) => {
+        if (!highlighted) return document.createTextNode(part);
+        const mark = document.createElement('mark');
+        mark.textContent = part;
+        return mark;
+      }));
     }
     if (said.length) {
       spoken.replaceChildren(...said.map((line) => {

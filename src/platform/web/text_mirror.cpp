@@ -6,9 +6,11 @@
 #include <string>
 
 #include "platform/common/text_rows.h"
+#include "screen/frame.h"
 
-// Rows: the changed rows' text, each ended by "\n", in order; changed: bit
-// r - 1 set for each row r among them. cpp_us: what finding them took.
+// Rows: the changed rows' text, each ended by "\n", in order, reverse video
+// marked (text_rows.h); changed: bit r - 1 set for each row r among them.
+// cpp_us: what finding them took.
 EM_JS(void, page_show_rows, (const char* rows, int changed, double cpp_us),
       { Module.escortPage.showRows(UTF8ToString(rows), changed, cpp_us); });
 
@@ -16,7 +18,10 @@ namespace escort {
 
 namespace {
 
-bool same_text(const Cell& a, const Cell& b) { return a.byte == b.byte && a.kind == b.kind; }
+// What the mirror shows of a cell: its text, and whether a menu highlights it.
+bool same_text(const Cell& a, const Cell& b) {
+  return a.byte == b.byte && a.kind == b.kind && (a.attr & kTextReverse) == (b.attr & kTextReverse);
+}
 
 }  // namespace
 
@@ -33,7 +38,7 @@ void TextMirror::update(const Screen& screen) {
     if (same) continue;
     for (int c = 0; c < kTextCols; ++c) shown[c] = row[c];
     changed |= 1u << r;
-    rows += text_row_utf8(row);
+    rows += text_row_utf8(row, true);
     rows += '\n';
   }
   complete_ = true;
