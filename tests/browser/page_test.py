@@ -433,8 +433,11 @@ class PageTest(BrowserTestCase):
         time.sleep(0.5)
         self.assertIsNone(second.wait_state("true")["firstPictureMs"])
         self.assertIn("another tab", second.evaluate("document.getElementById('message').textContent"))
+        self.assertIsNone(second.wait_state("true")["resumed"])
         first.close()
-        second.wait_state("s.firstPictureMs !== null && s.waiting")
+        # Holding the lock now, it takes up the game the first one left.
+        state = second.wait_state("s.firstPictureMs !== null && s.waiting")
+        self.assertEqual(state["resumed"]["keys"], 1)
         self.assertEqual(second.evaluate("document.getElementById('message').textContent"), "")
 
     def test_parameters_that_are_not_understood_keep_the_game_from_starting(self):
