@@ -46,7 +46,7 @@ stop_game() {
   [ "$status" -eq 0 ] || fail "escort ended with $status after its window was closed"
   [ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
   for _ in $(seq 50); do
-    [ -z "$(xdotool search --name '^escort$' 2>/dev/null)" ] && return 0
+    [ -z "$(xdotool search --name '^Escort$' 2>/dev/null)" ] && return 0
     sleep 0.1
   done
 }

@@ -53,17 +53,17 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# Waits for the window named escort of the game started as $game_pid and
+# Waits for the window named Escort of the game started as $game_pid and
 # sets $window to it.
 find_window() {
   window=''
   for _ in $(seq 200); do
-    window=$(xdotool search --name '^escort$' 2>/dev/null | head -n1)
+    window=$(xdotool search --name '^Escort$' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$game_pid" 2>/dev/null || fail "escort ended before its window showed: $(cat "$work/escort.err")"
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no window named escort appeared"
+  [ -n "$window" ] || fail "no window named Escort appeared"
 }
 
 # Waits up to 10 s until $window is SIZE (WIDTHxHEIGHT) on the screen.

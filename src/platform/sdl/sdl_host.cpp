@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/common/system_clock.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_size.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
@@ -23,7 +26,8 @@ namespace escort {
 namespace {
 
 constexpr int kStartScale = 2;
-constexpr const char* kTitle = "escort";
+// The desktop entry's name (packaging/escort.desktop.in).
+constexpr const char* kTitle = "Escort";
 constexpr auto kTitleFlash = std::chrono::milliseconds(1500);
 // Once a key poll finds nothing and the screen as it was at the last empty
 // poll, the game is only waiting: wake up this seldom. A key or any window
@@ -88,6 +92,25 @@ constexpr KeypadDigit kKeypadDigits[] = {
     {SDL_SCANCODE_KP_9, '9'},
 };
 
+// The icon the build cut from the destroyer picture. One that cannot be
+// read leaves the window manager's own.
+void set_window_icon(SDL_Window* window) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, kWindowIconPng, kWindowIconPngSize)) return;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  const bool read = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!read) return;
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 std::optional<Key> game_key(SDL_Keycode sym, SDL_Scancode scan) {
   for (const GameKey& k : kGameKeys)
     if (k.sym == sym) return Key{k.code, 0};
@@ -124,6 +147,7 @@ SdlHost::SdlHost(bool fullscreen) {
                                  kPlaneWidth * kStartScale, kPlaneHeight * kStartScale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw std::runtime_error(SDL_GetError());
+  set_window_icon(window_);
   // Smaller, the picture would be shrunk by a fraction and lose glyph rows.
   SDL_SetWindowMinimumSize(window_, kPlaneWidth, kPlaneHeight);
   renderer_.reset(SDL_CreateRenderer(window_, -1, 0));
