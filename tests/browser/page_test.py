@@ -454,6 +454,8 @@ class PageTest(BrowserTestCase):
                                  "This page cannot start: %s." % why)
                 self.assertEqual(page.evaluate("document.getElementById('message').children.length"), 0)
                 self.assertIsNone(page.wait_state("true")["firstPictureMs"])
+                # It holds no results, so it offers no new game that would write them.
+                self.assertTrue(page.evaluate("document.getElementById('new').hidden"))
                 page.close()
 
     # --- Figures ---------------------------------------------------------

@@ -55,4 +55,10 @@
   Module['onRuntimeInitialized'] = () => {
     newButton.hidden = false;
   };
+  // A page that cannot start lets go of the results.
+  const refuse = page.refuse;
+  page.refuse = (why) => {
+    newButton.hidden = true;
+    refuse(why);
+  };
 })();
