@@ -1,19 +1,47 @@
 #!/bin/bash
-# Installs the Debian packages that building, playing and testing escort
-# need, the Debian package's own build and checks among them. Does nothing
-# when they are all there; uses sudo when not root.
+# Installs the Debian packages of one set, those missing only; uses sudo when
+# not root.
+#
+# usage: install-deps.sh [--list] [play|web|dev]
+#   play    building the game and playing it in its window (scripts/play.sh)
+#   web     building the browser version and serving it (scripts/web.sh)
+#   dev     everything: every test, the Debian package's build and checks,
+#           the benchmarks (scripts/test.sh, .ci/run); the default
+#   --list  only print the set's packages, one a line
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-tidy-14 python3
-  gettext
-  libsdl2-dev libx11-dev libpng-dev zlib1g-dev
+# The game's build: the compiler, CMake and Ninja, msgfmt for the English
+# catalogue, the fonts its glyph tables are made from, zlib and libpng.
+build=(build-essential cmake ninja-build gettext xfonts-shinonome zlib1g-dev libpng-dev)
+play=("${build[@]}" libsdl2-dev libx11-dev)
+# Emscripten brings Node, clang and Python (the page is served with it).
+web=("${build[@]}" emscripten nodejs python3)
+dev=("${play[@]}" emscripten nodejs python3
+  pkg-config clang libclang-rt-14-dev clang-tidy-14
   libgtest-dev libgmock-dev libbenchmark-dev
-  xfonts-shinonome
   xvfb xauth xdotool imagemagick desktop-file-utils
   debhelper dpkg-dev lintian appstream autopkgtest
-  emscripten nodejs googletest chromium-headless-shell python3-websocket
+  googletest chromium-headless-shell python3-websocket
 )
+
+list=''
+if [ "${1-}" = --list ]; then
+  list=yes
+  shift
+fi
+case ${1-dev} in
+  play) packages=("${play[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  dev) packages=("${dev[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [--list] [play|web|dev]" >&2
+    exit 2
+    ;;
+esac
+if [ -n "$list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

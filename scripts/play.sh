@@ -5,8 +5,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja
+bash "$root/scripts/install-deps.sh" play
+# The tests need more than playing does: a fresh build/ leaves them out
+# (scripts/test.sh turns them on).
+tests=()
+[ -e "$root/build/CMakeCache.txt" ] || tests=(-DESCORT_BUILD_TESTS=OFF)
+cmake -S "$root" -B "$root/build" -G Ninja "${tests[@]}"
 cmake --build "$root/build" -j"$(nproc)"
 
 exec "$root/build/escort" "$@"

@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh dev
 jobs=$(nproc)
 status=0
 
@@ -49,7 +49,8 @@ run_retried() {
   [ -z "$still" ]
 }
 
-cmake -S . -B build -G Ninja -DESCORT_WERROR=ON
+# The tests on, also in a build/ that scripts/play.sh made without them.
+cmake -S . -B build -G Ninja -DESCORT_WERROR=ON -DESCORT_BUILD_TESTS=ON
 cmake --build build -j"$jobs"
 run_tests build -LE '^window$' || status=1
 run_retried build -L '^window$' || status=1
@@ -57,7 +58,7 @@ bash scripts/tidy.sh || status=1
 
 # The browser build: its unit tests under Node, and the page in headless
 # Chromium against the plain build's escort-headless.
-bash scripts/web.sh --no-serve --native-build build -DESCORT_WERROR=ON
+bash scripts/web.sh --no-serve --native-build build -DESCORT_WERROR=ON -DESCORT_BUILD_TESTS=ON
 run_tests build-web -LE '^browser$' || status=1
 run_retried build-web -L '^browser$' || status=1
 

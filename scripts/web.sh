@@ -8,7 +8,8 @@
 #   --native-build DIR  take the generators (and, for the browser tests,
 #                       escort-headless) from this native build (default:
 #                       build the generators in build-web/native/)
-#   -DNAME=VALUE        passed on to the browser build's cmake
+#   -DNAME=VALUE        passed on to the browser build's cmake (its tests
+#                       need -DESCORT_BUILD_TESTS=ON and install-deps.sh dev)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -32,7 +33,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" web
 jobs=$(nproc)
 web="$root/build-web"
 
@@ -49,7 +50,7 @@ cmake --build "$native" --target escort_make_tables escort_make_catalogue -j"$jo
 # The toolchain file itself: emcmake hands Node an option that Node 20 refuses.
 cmake -S "$root" -B "$web" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DESCORT_NATIVE_TOOLS="$native" \
+  -DCMAKE_BUILD_TYPE=Release -DESCORT_NATIVE_TOOLS="$native" -DESCORT_BUILD_TESTS=OFF \
   "${settings[@]}" >/dev/null
 cmake --build "$web" -j"$jobs"
 
