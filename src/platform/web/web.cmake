@@ -58,9 +58,11 @@ if(ESCORT_BUILD_TESTS)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
   # The library's unit tests. The headless host's own tests stay native:
-  # its snapshots need libpng, which the browser build does not have.
+  # its snapshots need libpng, which the browser build does not have; so do
+  # those of the player's folders, which the page, keeping its results in
+  # IndexedDB, has none of.
   file(GLOB ESCORT_WEB_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
-  list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/headless_test\\.cpp$")
+  list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/(headless|player_folders)_test\\.cpp$")
   add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
     ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/replay_host.cpp
     ${ESCORT_WEB_DIR}/resume_host.cpp)
