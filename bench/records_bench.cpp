@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kRecords = 10000;
 
+// Nobody else holds the file: the reader never waits.
+struct NoWindow : Host {
+  void present(const Screen&) override {}
+  std::optional<Key> take_key(const Screen&, int) override { return std::nullopt; }
+  void flush_keys() override {}
+  void wait_us(std::int64_t) override {}
+  void bell() override {}
+  LocalTime local_time() override { return {}; }
+};
+
 // A temporary directory holding KIROKU.DAT, made the current directory while
 // it lives.
 class ResultsDir {
@@ -42,8 +52,9 @@ class ResultsDir {
 
 void BM_ReadResults(benchmark::State& state) {
   ResultsDir dir;
+  NoWindow host;
   for (auto _ : state) {
-    auto records = read_results();
+    auto records = read_results(host);
     if (records.size() != kRecords) state.SkipWithError("wrong record count");
     benchmark::DoNotOptimize(records.data());
   }

@@ -10,8 +10,9 @@ namespace {
 // Reads the whole file into the history tables from index 1. The tables are
 // sized from the file each time, so a run that stores more than the 100
 // results start-up left room for still shows them all.
-void load_history(GameState& s) {
-  std::vector<ResultRecord> records = read_results();
+void load_history(Game& g) {
+  GameState& s = g.s;
+  std::vector<ResultRecord> records = read_results(g.scr.host());
   if (!s.hist_turns.created() || s.hist_turns.upper_bound() < records.size())
     s.create_history(records.size() + 100);
   s.record_count = 0;
@@ -33,7 +34,7 @@ void show_history(Game& g) {
   GameState& s = g.s;
   Screen& scr = g.scr;
   scr.clear_text();
-  load_history(s);
+  load_history(g);
   s.history_page = 0;
   s.history_last_page = INT(s.record_count / 19);
 

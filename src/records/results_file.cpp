@@ -133,13 +133,29 @@ void insist_on_a_regular_file(int fd) {
 
 // Another game may be storing or reading at the same time: readers share the
 // file, a writer has it to itself. A file system without locks is used as it
-// is.
-void lock(int fd, int how) {
-  while (::flock(fd, how) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return;
-    throw FatalError{57};
+// is. The lock is never waited for in the kernel, where the window would
+// freeze: the host keeps it alive between tries, and says after a while
+// that another program holds the file.
+void lock(Host& host, int fd, int how) {
+  constexpr int kStepMs = 10;
+  bool said = false;
+  for (int waited = 0;; waited += kStepMs) {
+    if (::flock(fd, how | LOCK_NB) == 0) break;
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err == ENOLCK || err == EOPNOTSUPP || err == EINVAL) break;
+    if (err != EWOULDBLOCK) throw FatalError{57};
+    if (waited >= kFileInUseWaitMs) {
+      if (said) host.file_in_use(kResultsFile, false);
+      throw FatalError{kFileInUseError};
+    }
+    if (!said && waited >= kFileInUseNoticeMs) {
+      host.file_in_use(kResultsFile, true);
+      said = true;
+    }
+    host.wait_outside_us(kStepMs * 1000);
   }
+  if (said) host.file_in_use(kResultsFile, false);
 }
 
 // The file's last line, from the byte after the last line end (or from the
@@ -226,7 +242,7 @@ std::vector<ResultRecord> parse_results(std::string_view bytes) {
   return out;
 }
 
-std::vector<ResultRecord> read_results() {
+std::vector<ResultRecord> read_results(Host& host) {
   OpenFile file(::open(kResultsFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.fd() < 0) {
     int err = errno;
@@ -236,7 +252,7 @@ std::vector<ResultRecord> read_results() {
     throw FatalError{57};
   }
   insist_on_a_regular_file(file.fd());
-  lock(file.fd(), LOCK_SH);
+  lock(host, file.fd(), LOCK_SH);
   std::string bytes;
   char buf[65536];
   for (;;) {
@@ -272,14 +288,11 @@ int store_error_number(int err) {
   }
 }
 
+namespace {
+
 // The whole line goes out in one append, is synced and closed, all under the
 // file's lock; every failure is a fatal error, never a silent loss.
-void store_result(Game& g) {
-  GameState& s = g.s;
-  float damage1 = 100 - s.uboat_hp(1) * 20;
-  float damage2 = 100 - s.uboat_hp(2) * 20;
-  std::string line = result_line(s.turn, s.charges_left, s.hedgehogs_left, damage1, damage2);
-
+void append_result(Host& host, std::string line) {
   constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
   int fd = ::open(kResultsFile, O_RDWR | kFlags, 0666);
   if (fd < 0 && (errno == EACCES || errno == EPERM))
@@ -288,7 +301,7 @@ void store_result(Game& g) {
   OpenFile file(fd);
   insist_on_a_regular_file(fd);
   // From the look at the last line to the sync, no other game may write.
-  lock(fd, LOCK_EX);
+  lock(host, fd, LOCK_EX);
   struct stat before {};
   if (::fstat(fd, &before) != 0) throw FatalError{57};
   off_t size = before.st_size;
@@ -324,6 +337,16 @@ void store_result(Game& g) {
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
     throw FatalError{store_error_number(errno)};
   if (int err = file.close(); err != 0 && err != EINTR) throw FatalError{store_error_number(err)};
+}
+
+}  // namespace
+
+void store_result(Game& g) {
+  GameState& s = g.s;
+  float damage1 = 100 - s.uboat_hp(1) * 20;
+  float damage2 = 100 - s.uboat_hp(2) * 20;
+  append_result(g.scr.host(),
+                result_line(s.turn, s.charges_left, s.hedgehogs_left, damage1, damage2));
 }
 
 }  // namespace escort

@@ -7,10 +7,18 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "screen/host.h"
 
 namespace escort {
 
 inline constexpr const char* kResultsFile = "KIROKU.DAT";
+
+// How long a store or a reading waits for another program to let go of
+// the file before it gives up with kFileInUseError; the window says it
+// waits after kFileInUseNotice.
+inline constexpr int kFileInUseWaitMs = 10000;
+inline constexpr int kFileInUseNoticeMs = 1000;
+inline constexpr int kFileInUseError = 71;
 
 // More than any results file of the game holds (some four million battles).
 inline constexpr std::size_t kMaxResultsBytes = 64u << 20;
@@ -31,10 +39,12 @@ void store_result(Game& g);
 // The line store_result writes for these five values, CR LF included.
 std::string result_line(float turns, float charges, float hedgehogs, float damage1, float damage2);
 
-// Reads every record of KIROKU.DAT by the reading rule, under a shared lock.
+// Reads every record of KIROKU.DAT by the reading rule, under a shared lock,
+// waiting for it through host as a store does.
 // Errors: 53 no file, 70 not allowed to read it, 57 a read fault or not a
-// regular file, 62 a record cut short, 7 a file too large to hold.
-std::vector<ResultRecord> read_results();
+// regular file, 62 a record cut short, 7 a file too large to hold, 71 the
+// file held by another program for longer than kFileInUseWaitMs.
+std::vector<ResultRecord> read_results(Host& host);
 
 // The reading rule on the bytes of a results file (error 62 or 6): one
 // leading byte order mark and an unfinished last line are left out.

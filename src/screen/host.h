@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace escort {
 
@@ -62,6 +63,14 @@ class Host {
   virtual void bell() = 0;
 
   virtual LocalTime local_time() = 0;
+
+  // Waits this long in real time, even where pauses take none: the game
+  // waits for something outside it. Keys typed meanwhile are queued.
+  virtual void wait_outside_us(std::int64_t microseconds) { wait_us(microseconds); }
+
+  // The file name is held by another program and the game has been waiting
+  // for it a while (in_use), or no longer waits for it.
+  virtual void file_in_use(std::string_view /*name*/, bool /*in_use*/) {}
 };
 
 }  // namespace escort

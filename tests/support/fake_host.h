@@ -49,12 +49,17 @@ class FakeHost : public Host {
   void wait_us(std::int64_t us) override { waited_us += us; }
   void bell() override { ++bells; }
   LocalTime local_time() override { return time; }
+  void file_in_use(std::string_view, bool in_use) override {
+    in_use_notices.emplace_back(in_use, waited_us);
+  }
 
   LocalTime time{};
   // Where the screen showed line input's caret at each ask for a key.
   std::vector<std::pair<int, int>> carets;
   int presents = 0, asks = 0, empty_asks = 0, flushes = 0, bells = 0;
   std::int64_t waited_us = 0;
+  // Each file_in_use: whether in use, and waited_us at that moment.
+  std::vector<std::pair<bool, std::int64_t>> in_use_notices;
 
  private:
   std::deque<Key> keys_;

@@ -218,21 +218,11 @@ class ResultsFile : public InTempDir {
     return s;
   }
 
-  // Whether the process pid comes to wait for a file lock (within five
-  // seconds) before it ends.
-  static bool waits_for_a_lock(pid_t pid) {
-    char waiting[32];
-    std::snprintf(waiting, sizeof waiting, " %d ", static_cast<int>(pid));
-    for (int i = 0; i < 500; ++i) {
-      std::ifstream locks("/proc/locks");
-      for (std::string line; std::getline(locks, line);)
-        if (line.find("-> FLOCK") != std::string::npos && line.find(waiting) != std::string::npos)
-          return true;
-      int st = 0;
-      if (waitpid(pid, &st, WNOHANG) == pid) return false;
-      usleep(10000);
-    }
-    return false;
+  // Whether the process pid is still running ms milliseconds from now.
+  static bool still_runs_after(pid_t pid, int ms) {
+    usleep(static_cast<useconds_t>(ms) * 1000);
+    int st = 0;
+    return waitpid(pid, &st, WNOHANG) == 0;
   }
 
   // Runs f in a child process; the number of the fatal error it stopped
@@ -257,7 +247,7 @@ TEST_F(ResultsFile, StoreCreatesTheFileAndAppendsOneLinePerBattle) {
   battle(12, 100, 10, 5, 0);  // U-boat 2 sunk, U-boat 1 untouched
   store_result(g);
   EXPECT_EQ(read_file(kResultsFile), "37,64,7,100,40\r\n12,100,10,0,100\r\n");
-  std::vector<ResultRecord> back = read_results();
+  std::vector<ResultRecord> back = read_results(host);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[1].turns, 12);
   EXPECT_EQ(back[1].damage2, 100);
@@ -277,7 +267,7 @@ TEST_F(ResultsFile, StoreEndsALastLineThatHasNoLineEnd) {
     battle(2, 98, 10, 5, 5);
     store_result(g);
     EXPECT_EQ(read_file(kResultsFile), std::string(old) + "\r\n2,98,10,0,0\r\n") << old;
-    EXPECT_EQ(read_results().size(), 2u) << old;
+    EXPECT_EQ(read_results(host).size(), 2u) << old;
   }
 }
 
@@ -340,7 +330,7 @@ TEST_F(ResultsFile, ResultsFileThatIsNotARegularFileIsError57) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(kResultsFile);
     ASSERT_TRUE(c.make());
-    EXPECT_EQ(in_child([] { read_results(); }), 57);
+    EXPECT_EQ(in_child([&] { read_results(host); }), 57);
     EXPECT_EQ(in_child([&] {
                 battle(1, 100, 10, 5, 5);
                 store_result(g);
@@ -362,23 +352,34 @@ TEST_F(ResultsFile, ResultsFileThatIsNotARegularFileIsError57) {
   close(reader);
 }
 
+// A host whose waits for something outside the game take real time.
+struct RealTimeHost : FakeHost {
+  void wait_outside_us(std::int64_t us) override {
+    FakeHost::wait_outside_us(us);
+    usleep(static_cast<useconds_t>(us));
+  }
+};
+
 // Another game in the middle of its store holds the file's lock and has
 // written the start of its line: a game that reads or stores meanwhile waits
 // for the lock, and then finds that line whole.
 TEST_F(ResultsFile, ReadersAndWritersWaitForAStoreInProgress) {
-  if (access("/proc/locks", R_OK) != 0) GTEST_SKIP() << "no /proc/locks to see a waiting lock";
   struct Case {
     const char* what;
-    std::function<int()> game;  // its exit status
+    std::function<int(Game&)> game;  // its exit status
     std::string after;
     int status;
   } cases[] = {
-      {"a reader", [] { return static_cast<int>(read_results().size()); },
+      {"a reader",
+       [](Game& game) { return static_cast<int>(read_results(game.scr.host()).size()); },
        "1,2,3,4,5\r\n7,100,10,0,0\r\n", 2},
       {"a writer",
-       [&] {
-         battle(1, 100, 10, 5, 5);
-         store_result(g);
+       [](Game& game) {
+         game.s.turn = 1;
+         game.s.charges_left = 100;
+         game.s.hedgehogs_left = 10;
+         game.s.uboat_hp(1) = game.s.uboat_hp(2) = 5;
+         store_result(game);
          return 0;
        },
        "1,2,3,4,5\r\n7,100,10,0,0\r\n1,100,10,0,0\r\n", 0},
@@ -394,14 +395,17 @@ TEST_F(ResultsFile, ReadersAndWritersWaitForAStoreInProgress) {
     if (pid == 0) {
       close(other);  // the lock belongs to the other game alone
       alarm(10);
+      RealTimeHost real;
+      Screen scr(real);
+      Game game(scr);
       try {
-        _exit(c.game());
+        _exit(c.game(game));
       } catch (const FatalError& e) {
         _exit(100 + e.number);
       }
     }
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(waits_for_a_lock(pid)) << "it did not wait for the lock";
+    EXPECT_TRUE(still_runs_after(pid, 300)) << "it did not wait for the lock";
     ASSERT_EQ(write(other, "0,10,0,0\r\n", 10), 10);
     close(other);  // and with it the lock
     int st = 0;
@@ -412,8 +416,54 @@ TEST_F(ResultsFile, ReadersAndWritersWaitForAStoreInProgress) {
   }
 }
 
+// A lock that another program keeps: the game waits without blocking (the
+// host keeps the window alive), says so after a second, and gives up with
+// error 71 after ten, leaving the file as it was. A shared lock holds a
+// store, not a reader.
+TEST_F(ResultsFile, AFileHeldByAnotherProgramIsWaitedForThenError71) {
+  struct Case {
+    const char* what;
+    int held;  // the other program's lock
+    bool store;
+    int number;
+  } cases[] = {
+      {"a reader, the file locked", LOCK_EX, false, 71},
+      {"a store, the file locked", LOCK_EX, true, 71},
+      {"a store, the file shared", LOCK_SH, true, 71},
+      {"a reader, the file shared", LOCK_SH, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(kResultsFile, "1,2,3,4,5\r\n");
+    int other = open(kResultsFile, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, c.held), 0);
+    host.waited_us = 0;
+    host.in_use_notices.clear();
+    battle(1, 100, 10, 5, 5);
+    EXPECT_EQ(fatal_number([&] {
+                if (c.store)
+                  store_result(g);
+                else
+                  read_results(host);
+              }),
+              c.number);
+    close(other);
+    EXPECT_EQ(read_file(kResultsFile), "1,2,3,4,5\r\n");
+    if (c.number == 0) {
+      EXPECT_TRUE(host.in_use_notices.empty());
+      continue;
+    }
+    ASSERT_EQ(host.in_use_notices.size(), 2u);
+    EXPECT_TRUE(host.in_use_notices[0].first);
+    EXPECT_EQ(host.in_use_notices[0].second, kFileInUseNoticeMs * 1000);
+    EXPECT_FALSE(host.in_use_notices[1].first);
+    EXPECT_EQ(host.in_use_notices[1].second, kFileInUseWaitMs * 1000);
+  }
+}
+
 TEST_F(ResultsFile, MissingFileIsError53) {
-  EXPECT_EQ(fatal_number([] { read_results(); }), 53);
+  EXPECT_EQ(fatal_number([&] { read_results(host); }), 53);
 }
 
 TEST_F(ResultsFile, StoreIntoAVanishedDirectoryIsError76) {

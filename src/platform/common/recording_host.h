@@ -38,6 +38,10 @@ class RecordingHost : public Host {
   void wait_us(std::int64_t microseconds) override { inner_.wait_us(microseconds); }
   void begin_pause(const Screen& screen) override { inner_.begin_pause(screen); }
   void bell() override { inner_.bell(); }
+  void wait_outside_us(std::int64_t microseconds) override { inner_.wait_outside_us(microseconds); }
+  void file_in_use(std::string_view name, bool in_use) override {
+    inner_.file_in_use(name, in_use);
+  }
   // The time in whole seconds, rounded as the game rounds it, so that the
   // game reads exactly what the recording says.
   LocalTime local_time() override;

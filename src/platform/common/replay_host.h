@@ -34,6 +34,12 @@ class ReplayHost : public Host {
   void wait_us(std::int64_t microseconds) override { window_.wait_us(microseconds); }
   void begin_pause(const Screen& screen) override { window_.begin_pause(screen); }
   void bell() override { window_.bell(); }
+  void wait_outside_us(std::int64_t microseconds) override {
+    window_.wait_outside_us(microseconds);
+  }
+  void file_in_use(std::string_view name, bool in_use) override {
+    window_.file_in_use(name, in_use);
+  }
   LocalTime local_time() override;
 
   bool replaying() const { return replaying_; }

@@ -1,5 +1,8 @@
 #include "platform/headless/headless_host.h"
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "platform/headless/snapshot.h"
@@ -23,6 +26,16 @@ std::optional<Key> HeadlessHost::take_key(const Screen& screen, int) {
   }
   finish(screen);
   throw ProgramExit{3};
+}
+
+void HeadlessHost::wait_outside_us(std::int64_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+void HeadlessHost::file_in_use(std::string_view name, bool in_use) {
+  if (in_use)
+    std::fprintf(stderr, "escort-headless: %.*s is in use by another program; waiting for it\n",
+                 static_cast<int>(name.size()), name.data());
 }
 
 void HeadlessHost::begin_pause(const Screen& screen) {

@@ -29,6 +29,10 @@ class HeadlessHost : public Host {
   void begin_pause(const Screen& screen) override;
   void bell() override {}
   LocalTime local_time() override { return player_.read_clock(); }
+  // Waits in real time: another program holds a file the game needs.
+  void wait_outside_us(std::int64_t microseconds) override;
+  // Says so on standard error, once per wait.
+  void file_in_use(std::string_view name, bool in_use) override;
 
   // Writes NAME.txt, NAME.attr and NAME.png into the snapshot directory.
   void snapshot(const Screen& screen, const std::string& name);

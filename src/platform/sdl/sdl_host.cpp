@@ -411,6 +411,13 @@ void SdlHost::open_keyboard() {
   flash_title("escort: the keyboard has the game");
 }
 
+void SdlHost::file_in_use(std::string_view name, bool in_use) {
+  title_until_.reset();
+  const std::string busy =
+      "escort: " + std::string(name) + " is in use by another program; waiting for it";
+  SDL_SetWindowTitle(window_, in_use ? busy.c_str() : kTitle);
+}
+
 void SdlHost::flash_title(const char* text) {
   SDL_SetWindowTitle(window_, text);
   title_until_ = std::chrono::steady_clock::now() + kTitleFlash;

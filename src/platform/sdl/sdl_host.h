@@ -76,6 +76,9 @@ class SdlHost : public Host, public KeyboardGate {
   void wait_us(std::int64_t microseconds) override;
   void bell() override;
   LocalTime local_time() override;
+  void wait_outside_us(std::int64_t microseconds) override { wait_us(microseconds); }
+  // In the title for as long as the game waits.
+  void file_in_use(std::string_view name, bool in_use) override;
 
   // While a replay runs: typed keys are dropped, Esc opens the gate again.
   void close_keyboard() override { keyboard_open_ = false; }
