@@ -1,5 +1,6 @@
 #include "game/battle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace escort {
@@ -11,6 +12,14 @@ float bearing_between(float ax, float ay, float bx, float by) {
   if (dy > 0 && dx > 0) return 180 - INT(std::atan(dx / dy) / kDegree);
   if (dy > 0) return INT(std::atan(-dx / dy) / kDegree) - 180;
   return INT(std::atan(dx / -dy) / kDegree);
+}
+
+void decide_battle(Game& g) {
+  if (g.decided) return;
+  const GameState& s = g.s;
+  // A hit on a sunk U-boat takes it below 0 until the end of that charge.
+  auto damage = [&s](int k) { return 100 - std::max(s.uboat_hp(k), 0.0f) * 20; };
+  g.decided = BattleResult{s.turn, s.charges_left, s.hedgehogs_left, damage(1), damage(2)};
 }
 
 }  // namespace escort

@@ -26,6 +26,15 @@ inline void keep_in_sea_area(float& x, float& y) {
 // Compass bearing in whole degrees from A to B; a point due south is -180.
 float bearing_between(float ax, float ay, float bx, float by);
 
+// Both U-boats are sunk.
+inline bool both_uboats_sunk(const GameState& s) {
+  return s.uboat_hp(1) <= 0 && s.uboat_hp(2) <= 0;
+}
+
+// The battle's result is settled from here on: what it will store is taken
+// now, unless it was already.
+void decide_battle(Game& g);
+
 // Enters end_battle: everything in progress is abandoned.
 [[noreturn]] inline void goto_end_battle(Game&) { throw BattleOver{}; }
 

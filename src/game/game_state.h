@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "screen/numeric.h"
 #include "screen/screen.h"
@@ -122,11 +123,20 @@ struct GameState {
   Bytes destroyer_pattern;
 };
 
+// The five values of a battle's line in the results file.
+struct BattleResult {
+  float turns = 0, charges = 0, hedgehogs = 0, damage1 = 0, damage2 = 0;
+};
+
 // The game context every routine works on: the state and the screen, both
 // living for the whole run.
 struct Game {
   GameState s;
   Screen& scr;
+  // Set from the moment nothing the player can still do changes what the
+  // battle will store, until it is stored: a program made to end meanwhile
+  // (window closed, signal) stores it first.
+  std::optional<BattleResult> decided;
 
   explicit Game(Screen& screen) : scr(screen) {}
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/battle.h"
 #include "player/uboat_damage.h"
 #include "screen/colours.h"
 #include "screen/text_codec.h"
@@ -100,6 +101,7 @@ void explode_charge(Game& g, int i) {
   // end of this charge.
   if (dist <= s.kill_radius) {
     s.uboat_hp(t) = 0;
+    if (both_uboats_sunk(s)) decide_battle(g);
     show_uboat_damage(g);
     scr.set_text_color(kTextRed);
     g.print_at(1, 1, "◎◎◎◎◎  敵Ｕボート撃沈  ◎◎◎◎◎"_sj);
@@ -109,6 +111,7 @@ void explode_charge(Game& g, int i) {
   }
   if (s.kill_radius < dist && dist <= s.damage_radius) {
     s.uboat_hp(t) -= 1;
+    if (both_uboats_sunk(s)) decide_battle(g);
     show_uboat_damage(g);
     scr.set_text_color(kTextRed);
     g.print_at(

@@ -91,6 +91,7 @@ void hedgehog_hit_test(Game& g) {
     s.hedgehog_hit = 1;
     end_hedgehog_attack(g);
     if (s.uboat_hp(s.boat) < 0) s.uboat_hp(s.boat) = 0;
+    if (both_uboats_sunk(s)) decide_battle(g);
     s.target_boat = s.boat;
     show_uboat_damage(g);
     // The 20-turn blackout on the depth charges' aftermath timer, fuse 0.

@@ -347,6 +347,14 @@ void store_result(Game& g) {
   float damage2 = 100 - s.uboat_hp(2) * 20;
   append_result(g.scr.host(),
                 result_line(s.turn, s.charges_left, s.hedgehogs_left, damage1, damage2));
+  g.decided.reset();
+}
+
+void store_decided_result(Game& g) {
+  if (!g.decided) return;
+  const BattleResult r = *g.decided;
+  append_result(g.scr.host(), result_line(r.turns, r.charges, r.hedgehogs, r.damage1, r.damage2));
+  g.decided.reset();
 }
 
 }  // namespace escort

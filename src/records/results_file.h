@@ -36,6 +36,10 @@ struct ResultRecord {
 // exclusive lock; first cuts off an unfinished last line.
 void store_result(Game& g);
 
+// Stores the result of a decided battle that end_battle has not stored yet
+// (g.decided), as store_result would have: for a program made to end first.
+void store_decided_result(Game& g);
+
 // The line store_result writes for these five values, CR LF included.
 std::string result_line(float turns, float charges, float hedgehogs, float damage1, float damage2);
 

@@ -71,6 +71,11 @@ class Host {
   // The file name is held by another program and the game has been waiting
   // for it a while (in_use), or no longer waits for it.
   virtual void file_in_use(std::string_view /*name*/, bool /*in_use*/) {}
+
+  // The program is ending before its battle's result could be stored (the
+  // window closed, a signal), and storing it now failed with this fatal
+  // error.
+  virtual void result_not_stored(int /*number*/) {}
 };
 
 }  // namespace escort

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/battle.h"
 #include "records/history_viewer.h"
 #include "records/results_file.h"
 #include "records/settings_screen.h"
@@ -145,6 +146,16 @@ int run_program(Screen& screen) {
     start_program(*game);
     return 0;
   } catch (const ProgramExit& e) {
+    // Ended from outside (the window closed, a signal) in a decided battle:
+    // its result first, as the game would have stored it.
+    try {
+      store_decided_result(*game);
+    } catch (const FatalError& f) {
+      screen.host().result_not_stored(f.number);
+      return 1;
+    } catch (const ProgramExit&) {
+      // Asked again on the way out: the first status stands.
+    }
     return e.status;
   } catch (const FatalError& e) {
     try {
@@ -218,6 +229,7 @@ void show_briefing(Game& g) {
 
 void end_battle(Game& g) {
   GameState& s = g.s;
+  decide_battle(g);
   bool stored = false;
   // Any answer but Y, y, N or n shows the verdict and asks again; the result
   // is stored only the first time.

@@ -41,6 +41,8 @@ void explosion_block(Game& g) {
     s.charge_timer = 0;
     s.charge_fuse = 0;
   }
+  // With both stocks gone this block ends the battle below, whatever it shows.
+  if (s.charges_left == 0 && s.hedgehogs_left == 0) decide_battle(g);
   // The messages in black on the magenta box.
   scr.set_text_color(kTextBlack);
   if (s.charges_left == 0 && s.charges_out_shown == 0) {

@@ -25,6 +25,8 @@ void reset_torpedo_state(GameState& s) {
 // of the battle.
 [[noreturn]] void torpedo_hit(Game& g) {
   GameState& s = g.s;
+  // Nothing in the scene changes what the battle stores.
+  decide_battle(g);
   g.beep_three_times();
   g.scr.clear_text();
   for (int c = 1; c <= 31; c += 2) {

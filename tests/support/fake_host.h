@@ -52,6 +52,7 @@ class FakeHost : public Host {
   void file_in_use(std::string_view, bool in_use) override {
     in_use_notices.emplace_back(in_use, waited_us);
   }
+  void result_not_stored(int number) override { not_stored = number; }
 
   LocalTime time{};
   // Where the screen showed line input's caret at each ask for a key.
@@ -60,6 +61,7 @@ class FakeHost : public Host {
   std::int64_t waited_us = 0;
   // Each file_in_use: whether in use, and waited_us at that moment.
   std::vector<std::pair<bool, std::int64_t>> in_use_notices;
+  int not_stored = 0;
 
  private:
   std::deque<Key> keys_;

@@ -273,5 +273,75 @@ TEST_F(Flow, ReplayRunsTheBriefingAgainAndAppendsOneLinePerBattle) {
   EXPECT_EQ(text_at(scr, 3, 20), "お疲れさまでした(^_^)");
 }
 
+// The window closed (or a signal came) at the n-th pause of a battle that a
+// torpedo ends in turn 15: up to the hit nothing is stored, as before; from
+// the hit's first pause on, the line the game would have stored is stored
+// before the program ends, exactly once. The hit scene has 22 pauses, the
+// verdict 2 and the goodbye, after the store, 3.
+TEST_F(Flow, EndedFromOutsideADecidedBattleStoresItsLineFirst) {
+  struct Interrupting : FakeHost {
+    int at = 0, waits = 0;
+    void wait_us(std::int64_t us) override {
+      FakeHost::wait_us(us);
+      if (++waits == at) throw ProgramExit{0};
+    }
+  };
+  auto play = [](Interrupting& h) {
+    h.time = {12, 0, 42, 0};
+    h.type("\r\r1\r" + std::string(15, '\r') + "N\r");
+  };
+  write_file(kResultsFile, "");
+  Interrupting whole;
+  play(whole);
+  Screen whole_screen(whole);
+  ASSERT_EQ(run_program(whole_screen), 0);
+  const std::string line = read_file(kResultsFile);
+  ASSERT_EQ(line, "15,100,10,0,0\r\n");
+
+  int stored_from = 0;
+  for (int n = 1; n <= whole.waits; ++n) {
+    SCOPED_TRACE(n);
+    write_file(kResultsFile, "");
+    Interrupting cut;
+    cut.at = n;
+    play(cut);
+    Screen screen(cut);
+    EXPECT_EQ(run_program(screen), 0);
+    const std::string kept = read_file(kResultsFile);
+    if (kept.empty()) {
+      EXPECT_EQ(stored_from, 0) << "stored at an earlier pause, not at this one";
+    } else {
+      EXPECT_EQ(kept, line);
+      if (stored_from == 0) stored_from = n;
+    }
+  }
+  EXPECT_EQ(whole.waits - stored_from + 1, 22 + 2 + 3);
+}
+
+// The store on the way out fails: the host hears why, and the status is 1.
+TEST_F(Flow, EndedFromOutsideAFailedStoreIsReportedToTheHost) {
+  struct Interrupting : FakeHost {
+    bool hit = false;
+    void begin_pause(const Screen& screen) override {
+      hit = hit || text_at(screen, 2) == "魚雷命中！！！";
+    }
+    void wait_us(std::int64_t us) override {
+      FakeHost::wait_us(us);
+      // In the hit's scene: the file has become a directory.
+      if (hit) {
+        std::filesystem::remove(kResultsFile);
+        std::filesystem::create_directory(kResultsFile);
+        throw ProgramExit{0};
+      }
+    }
+  } host;
+  write_file(kResultsFile, "");
+  host.time = {12, 0, 42, 0};
+  host.type("\r\r1\r" + std::string(15, '\r'));
+  Screen screen(host);
+  EXPECT_EQ(run_program(screen), 1);
+  EXPECT_EQ(host.not_stored, 57);
+}
+
 }  // namespace
 }  // namespace escort

@@ -1,7 +1,10 @@
 #!/bin/bash
-# The window when something outside the game acts on it. While another
-# program holds KIROKU.DAT the window stays alive (it repaints, its close
-# button works), says so in its title, and goes on once the file is let go.
+# The window when something outside the game acts on it: closed, or sent
+# SIGTERM, in the middle of a battle's ending, it first stores the line the
+# game would have stored; closed before that, it stores nothing. While
+# another program holds KIROKU.DAT the window stays alive (it repaints, its
+# close button works), says so in its title, and goes on once the file is
+# let go.
 #
 # usage: window_edges_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -38,9 +41,61 @@ wait_for_end() {
   game_pid=''
 }
 
-start_xvfb
+# Waits up to SECONDS until the recording FILE holds COUNT Returns.
+wait_for_returns() {
+  local file=$1 count=$2 seconds=$3 deadline=$((SECONDS + $3))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    [ "$(grep -o '<RET>' "$file" 2>/dev/null | wc -l)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "$file holds $(grep -o '<RET>' "$file" | wc -l) Returns after $seconds s, not $count"
+}
+
+# --- A decided battle ended from outside -------------------------------------
+# Seconds 42: a torpedo sinks the destroyer in turn 15, with the 18th Return.
+# The hit's scene and the verdict take some nine seconds; a second into them
+# the window is closed, or the game sent SIGTERM or SIGHUP. It ends at once
+# (of the signal, as it would have), having
+# stored the line the headless runner stores.
+{
+  printf '<RET><RET>1<clock:12:00:42><RET>\n'
+  for _ in $(seq 15); do printf '<RET>\n'; done
+} >"$work/torpedo.txt"
 mkdir -p "$work/headless"
 : >"$work/headless/KIROKU.DAT"
+(cd "$work/headless" && "$headless" --keys "$work/torpedo.txt" --snap-dir snaps) >/dev/null 2>&1
+[ "$(cat "$work/headless/KIROKU.DAT")" = $'15,100,10,0,0\r' ] ||
+  fail "escort-headless stored '$(cat -A "$work/headless/KIROKU.DAT")' for the torpedo battle"
+
+start_xvfb
+for how in close TERM HUP; do
+  start_escort "$how" --replay "$work/torpedo.txt" --record "$work/$how.txt"
+  wait_for_returns "$work/$how.txt" 18 60
+  sleep 1
+  [ -s "$work/$how/KIROKU.DAT" ] && fail "the result was stored before the scene ended ($how)"
+  if [ "$how" = close ]; then
+    "$close_window" "$window"
+  else
+    kill -"$how" "$game_pid"
+  fi
+  wait_for_end 3 "it was asked to end ($how)"
+  want=0
+  [ "$how" = TERM ] && want=$((128 + 15))
+  [ "$how" = HUP ] && want=$((128 + 1))
+  [ "$status" -eq "$want" ] || fail "escort ended with $status after $how, not $want: $(cat "$work/escort.err")"
+  cmp -s "$work/$how/KIROKU.DAT" "$work/headless/KIROKU.DAT" ||
+    fail "after $how in the hit's scene KIROKU.DAT holds '$(cat -A "$work/$how/KIROKU.DAT")'"
+done
+
+# Undecided: SIGTERM at the first command menu stores nothing.
+head -n 2 "$work/torpedo.txt" >"$work/undecided.txt"
+start_escort undecided --replay "$work/undecided.txt" --record "$work/undecided-taken.txt"
+wait_for_returns "$work/undecided-taken.txt" 4 30
+sleep 0.5
+kill -TERM "$game_pid"
+wait_for_end 3 "SIGTERM at the command menu"
+[ "$status" -eq $((128 + 15)) ] || fail "escort ended with $status after SIGTERM, not 143"
+[ -s "$work/undecided/KIROKU.DAT" ] && fail "an undecided battle stored '$(cat -A "$work/undecided/KIROKU.DAT")'"
 
 # --- KIROKU.DAT held by another program -----------------------------------------
 printf '<snap:title>' >"$work/title.txt"

@@ -42,6 +42,7 @@ class RecordingHost : public Host {
   void file_in_use(std::string_view name, bool in_use) override {
     inner_.file_in_use(name, in_use);
   }
+  void result_not_stored(int number) override { inner_.result_not_stored(number); }
   // The time in whole seconds, rounded as the game rounds it, so that the
   // game reads exactly what the recording says.
   LocalTime local_time() override;

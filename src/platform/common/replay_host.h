@@ -40,6 +40,7 @@ class ReplayHost : public Host {
   void file_in_use(std::string_view name, bool in_use) override {
     window_.file_in_use(name, in_use);
   }
+  void result_not_stored(int number) override { window_.result_not_stored(number); }
   LocalTime local_time() override;
 
   bool replaying() const { return replaying_; }

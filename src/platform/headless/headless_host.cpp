@@ -38,6 +38,10 @@ void HeadlessHost::file_in_use(std::string_view name, bool in_use) {
                  static_cast<int>(name.size()), name.data());
 }
 
+void HeadlessHost::result_not_stored(int number) {
+  std::fprintf(stderr, "escort-headless: the battle's result was not stored (error %d)\n", number);
+}
+
 void HeadlessHost::begin_pause(const Screen& screen) {
   if (snap_pauses_) snapshot(screen, "pause-" + std::to_string(++pauses_));
 }

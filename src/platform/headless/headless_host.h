@@ -33,6 +33,7 @@ class HeadlessHost : public Host {
   void wait_outside_us(std::int64_t microseconds) override;
   // Says so on standard error, once per wait.
   void file_in_use(std::string_view name, bool in_use) override;
+  void result_not_stored(int number) override;
 
   // Writes NAME.txt, NAME.attr and NAME.png into the snapshot directory.
   void snapshot(const Screen& screen, const std::string& name);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/common/system_clock.h"
+#include "platform/sdl/ending_signals.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_size.h"
@@ -33,6 +35,9 @@ constexpr auto kTitleFlash = std::chrono::milliseconds(1500);
 // poll, the game is only waiting: wake up this seldom. A key or any window
 // event still ends the wait at once.
 constexpr int kIdleWaitMs = 50;
+// The longest wait for an event in a pause, so that an ending signal is
+// seen soon.
+constexpr int kLongestEventWaitMs = 50;
 
 // The bell: a square wave, then a gap so that beeps in a row stay apart.
 constexpr int kAudioRate = 22050;
@@ -257,7 +262,7 @@ void SdlHost::wait_us(std::int64_t microseconds) {
     auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
     if (left.count() <= 0) return;
     if (left.count() >= 1000)
-      pump(static_cast<int>(left.count() / 1000));
+      pump(static_cast<int>(std::min<std::int64_t>(left.count() / 1000, kLongestEventWaitMs)));
     else
       std::this_thread::sleep_for(left);
   }
@@ -268,6 +273,7 @@ void SdlHost::pump(int timeout_ms) {
   // A wait that ends with no event still puts a flashed title back.
   if (timeout_ms > 0 && SDL_WaitEventTimeout(&event, timeout_ms)) handle(event);
   while (SDL_PollEvent(&event)) handle(event);
+  if (ending_signal() != 0) ask_to_end();
   if (title_until_ && std::chrono::steady_clock::now() >= *title_until_) {
     SDL_SetWindowTitle(window_, kTitle);
     title_until_.reset();
@@ -280,11 +286,13 @@ void SdlHost::handle(const SDL_Event& event) {
   keypad_text_ = 0;
   switch (event.type) {
     case SDL_QUIT:
-      throw ProgramExit{0};
+      ask_to_end();
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          throw ProgramExit{0};
+          ask_to_end();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           hold_minimum_size(event.window.data1, event.window.data2);
@@ -411,11 +419,21 @@ void SdlHost::open_keyboard() {
   flash_title("escort: the keyboard has the game");
 }
 
+void SdlHost::ask_to_end() {
+  if (ending_) return;
+  ending_ = true;
+  throw ProgramExit{0};
+}
+
 void SdlHost::file_in_use(std::string_view name, bool in_use) {
   title_until_.reset();
   const std::string busy =
       "escort: " + std::string(name) + " is in use by another program; waiting for it";
   SDL_SetWindowTitle(window_, in_use ? busy.c_str() : kTitle);
+}
+
+void SdlHost::result_not_stored(int number) {
+  std::fprintf(stderr, "escort: the battle's result was not stored (error %d)\n", number);
 }
 
 void SdlHost::flash_title(const char* text) {

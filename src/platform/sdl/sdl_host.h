@@ -79,6 +79,7 @@ class SdlHost : public Host, public KeyboardGate {
   void wait_outside_us(std::int64_t microseconds) override { wait_us(microseconds); }
   // In the title for as long as the game waits.
   void file_in_use(std::string_view name, bool in_use) override;
+  void result_not_stored(int number) override;
 
   // While a replay runs: typed keys are dropped, Esc opens the gate again.
   void close_keyboard() override { keyboard_open_ = false; }
@@ -105,6 +106,9 @@ class SdlHost : public Host, public KeyboardGate {
   // folder. The game never hears of it; the title names the file for a moment.
   void save_picture();
   void flash_title(const char* text);
+  // The close button or an ending signal: the game is asked to end, once;
+  // what it still does on the way out (storing a decided battle) goes on.
+  void ask_to_end();
   // Shows what was last uploaded, or composes anew when the screen changed.
   void refresh();
   void render();
@@ -123,6 +127,7 @@ class SdlHost : public Host, public KeyboardGate {
   SdlOwned<std::uint32_t> audio_;  // none: the bell is silent
   std::vector<std::int16_t> tone_;
 
+  bool ending_ = false;
   std::deque<Key> keys_;
   bool keyboard_open_ = true;
   // A keypad digit already queued from its key press; its text event is

@@ -18,6 +18,7 @@
 #include "platform/common/recording_host.h"
 #include "platform/common/replay_host.h"
 #include "platform/common/version.h"
+#include "platform/sdl/ending_signals.h"
 #include "platform/sdl/sdl_host.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
     pictures = escort::pictures_folder(getenv, *data);
   }
 
+  // From here on a logout or Ctrl+C ends the game as the close button does.
+  escort::catch_ending_signals();
   std::optional<escort::SdlHost> window;
   try {
     window.emplace(args.has("--fullscreen"));
@@ -148,10 +151,16 @@ int main(int argc, char** argv) {
 
   escort::Screen screen(*host);
   screen.set_translation(escort::translation_for(language));
+  int status;
   try {
-    return escort::run_program(screen);
+    status = escort::run_program(screen);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
-    return 1;
+    status = 1;
   }
+  recording.reset();
+  replaying.reset();
+  window.reset();
+  escort::die_of_ending_signal();
+  return status;
 }
