@@ -13,6 +13,7 @@
 #include "platform/common/key_script.h"
 #include "platform/common/version.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/snapshot.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
 #include "shell/program_flow.h"
@@ -20,8 +21,10 @@
 namespace {
 
 constexpr const char* kProgram = "escort-headless";
-// The runner itself failed (a snapshot could not be written, no memory).
+// The runner itself failed (no memory, say).
 constexpr int kRunnerFailed = 4;
+// A snapshot could not be written.
+constexpr int kSnapshotFailed = 5;
 
 constexpr escort::OptionSpec kOptions[] = {
     {"--keys", "FILE", "the key script (default: standard input)"},
@@ -123,6 +126,9 @@ Ending run(int argc, char** argv, Counts& counts) {
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: out of memory\n", kProgram);
     status = kRunnerFailed;
+  } catch (const escort::SnapshotError& e) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+    status = kSnapshotFailed;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
     status = kRunnerFailed;

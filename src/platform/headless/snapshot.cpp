@@ -1,8 +1,13 @@
 #include "platform/headless/snapshot.h"
 
-#include <fstream>
-#include <stdexcept>
-#include <system_error>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/common/png_writer.h"
 #include "platform/common/text_rows.h"
@@ -11,18 +16,59 @@ namespace escort {
 
 namespace {
 
-// Writes beside the target and renames, so no reader sees half a file.
-void replace_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush()) throw std::runtime_error("cannot write " + tmp.string());
+// Enough for leftovers of killed runs that had this run's process id.
+constexpr int kMaxTries = 100;
+
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& why) {
+  throw SnapshotError("cannot write the snapshot file " + path.string() + ": " + why);
+}
+
+// Puts bytes (or, with png, the picture) at path: written under a name no
+// other run uses (a dot, the file's name, this process's id and a count),
+// made anew with O_EXCL and O_NOFOLLOW, then renamed over path. A rename
+// replaces a link that stands at path; it never writes through it.
+void replace_file(const std::filesystem::path& path, const std::string& bytes,
+                  const std::vector<std::uint8_t>* png = nullptr) {
+  static int count = 0;
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int tries = 0; fd < 0; ++tries) {
+    tmp = path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) +
+                                "-" + std::to_string(++count) + ".tmp");
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || tries == kMaxTries)) fail(path, std::strerror(errno));
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
+  std::string why;
+  if (png) {
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+      why = std::strerror(errno);
+      ::close(fd);
+    } else {
+      if (!write_png_rgb(file, png->data(), kPlaneWidth, kPlaneHeight, &why)) {
+        if (why.empty()) why = "the PNG writer failed";
+      } else if (std::fflush(file) != 0) {
+        why = std::strerror(errno);
+      }
+      if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
+    }
+  } else {
+    std::string_view rest = bytes;
+    while (!rest.empty() && why.empty()) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        why = n < 0 ? std::strerror(errno) : "nothing written";
+      else
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0 && why.empty() && errno != EINTR) why = std::strerror(errno);
+  }
+  if (why.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+  if (!why.empty()) {
+    ::unlink(tmp.c_str());
+    fail(path, why);
+  }
 }
 
 }  // namespace
@@ -53,14 +99,8 @@ void write_snapshot(const Screen& screen, FrameComposer& composer, const std::fi
   replace_file(dir / (name + ".txt"), snapshot_text(text));
   replace_file(dir / (name + ".attr"), snapshot_attr(text));
   composer.compose_full(screen);
-  std::vector<std::uint8_t> rgb = composer.rgb();
-  std::filesystem::path png = dir / (name + ".png"), tmp = dir / (name + ".png.tmp");
-  std::string error;
-  if (!write_png_rgb(tmp.string(), rgb.data(), kPlaneWidth, kPlaneHeight, &error))
-    throw std::runtime_error("cannot write " + png.string() + ": " + error);
-  std::error_code ec;
-  std::filesystem::rename(tmp, png, ec);
-  if (ec) throw std::runtime_error("cannot write " + png.string() + ": " + ec.message());
+  const std::vector<std::uint8_t> rgb = composer.rgb();
+  replace_file(dir / (name + ".png"), {}, &rgb);
 }
 
 }  // namespace escort

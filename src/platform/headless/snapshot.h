@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "screen/frame.h"
@@ -18,8 +19,15 @@ std::string snapshot_text(const Cell* text);
 // 25 lines of 80 base-32 digits (0-9, a-v), each cell's text colour code.
 std::string snapshot_attr(const Cell* text);
 
-// Writes the three files of a snapshot into dir; throws std::runtime_error
-// when one cannot be written.
+// A snapshot file that could not be written; what() names it and says why.
+struct SnapshotError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the three files of a snapshot into dir, each under a temporary name
+// of this run's own and then renamed into place, so that runs sharing the
+// directory never mix their files and nothing planted there (a link) is
+// written through. Throws SnapshotError, leaving no temporary file.
 void write_snapshot(const Screen& screen, FrameComposer& composer, const std::filesystem::path& dir,
                     const std::string& name);
 
