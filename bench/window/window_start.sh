@@ -49,6 +49,8 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "window_start: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# The game keeps its results in the player's data folder: here, one of its own.
+export XDG_DATA_HOME="$work/data"
 : >"$work/KIROKU.DAT"
 cd "$work"
 
