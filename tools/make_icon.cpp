@@ -4,7 +4,10 @@
 // Up to 48 pixels a cut would be a smudge, so those sizes are drawn by hand
 // after the picture, in its colours.
 //
-// usage: escort_make_icon OUT-DIR SIZE...   (writes OUT-DIR/escort-SIZE.png)
+// usage: escort_make_icon [--maskable] OUT-DIR SIZE...
+//   writes OUT-DIR/escort-SIZE.png; with --maskable escort-maskable-SIZE.png,
+//   the ship smaller within more sky and sea, for the web app's icon that a
+//   phone cuts to a circle or a rounded square
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +45,14 @@ class SilentHost : public Host {
 // rows outside repeat the nearest edge row.
 constexpr int kCropX = 19, kCropY = -11, kCropSide = 512;
 
+// A maskable icon keeps what matters inside the circle of 80 % of its side:
+// the same centre, a square of 640, so the ship's 455 pixels from bow to
+// stern fit that circle. It reaches past the frame's left edge too, where
+// the sky and the sea go on.
+constexpr int kMaskableSide = 640;
+constexpr int kMaskableX = kCropX + kCropSide / 2 - kMaskableSide / 2;
+constexpr int kMaskableY = kCropY + kCropSide / 2 - kMaskableSide / 2;
+
 // The mean of the frame's pixels in [x0, x1) x [y0, y1). The hull is a
 // one-pixel dither of four colours: picking one pixel of each block would
 // turn it into stripes and chequers, the mean is the colour the eye sees.
@@ -52,7 +63,10 @@ void block_mean(const std::vector<std::uint8_t>& frame, int x0, int y0, int x1, 
   for (int y = y0; y < y1; ++y) {
     const int fy = std::clamp(y, 0, kPlaneHeight - 1);
     for (int x = x0; x < x1; ++x) {
-      const std::uint8_t* p = &frame[(static_cast<std::size_t>(fy) * kPlaneWidth + x) * 3];
+      // Column 0 holds the game's white dot at (0, 0): past the left edge
+      // the sky goes on as column 1 has it.
+      const int fx = std::clamp(x, x < 0 ? 1 : 0, kPlaneWidth - 1);
+      const std::uint8_t* p = &frame[(static_cast<std::size_t>(fy) * kPlaneWidth + fx) * 3];
       for (int c = 0; c < 3; ++c) sum[c] += p[c];
       ++n;
     }
@@ -223,10 +237,18 @@ bool draw_icon(int size, std::vector<std::uint8_t>& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+  if (maskable) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: escort_make_icon OUT-DIR SIZE...\n");
+    std::fprintf(stderr, "usage: escort_make_icon [--maskable] OUT-DIR SIZE...\n");
     return 2;
   }
+  const int crop_x = maskable ? kMaskableX : kCropX;
+  const int crop_y = maskable ? kMaskableY : kCropY;
+  const int side = maskable ? kMaskableSide : kCropSide;
   SilentHost host;
   Screen screen(host);
   auto game = std::make_unique<Game>(screen);
@@ -242,22 +264,23 @@ int main(int argc, char** argv) {
 
   for (int a = 2; a < argc; ++a) {
     const int size = std::atoi(argv[a]);
-    if (size <= 0 || size > kCropSide) {
+    if (size <= 0 || size > side) {
       std::fprintf(stderr, "escort_make_icon: bad size %s\n", argv[a]);
       return 2;
     }
     std::vector<std::uint8_t> icon(static_cast<std::size_t>(size) * size * 3);
     // Cut from the picture unless drawn for this size.
-    const bool drawn = draw_icon(size, icon);
+    const bool drawn = !maskable && draw_icon(size, icon);
     for (int y = 0; y < size && !drawn; ++y) {
-      const int y0 = kCropY + y * kCropSide / size, y1 = kCropY + (y + 1) * kCropSide / size;
+      const int y0 = crop_y + y * side / size, y1 = crop_y + (y + 1) * side / size;
       for (int x = 0; x < size; ++x) {
-        const int x0 = kCropX + x * kCropSide / size, x1 = kCropX + (x + 1) * kCropSide / size;
+        const int x0 = crop_x + x * side / size, x1 = crop_x + (x + 1) * side / size;
         block_mean(frame, x0, y0, std::max(x1, x0 + 1), std::max(y1, y0 + 1),
                    &icon[(static_cast<std::size_t>(y) * size + x) * 3]);
       }
     }
-    const std::string path = std::string(argv[1]) + "/escort-" + argv[a] + ".png";
+    const std::string path =
+        std::string(argv[1]) + (maskable ? "/escort-maskable-" : "/escort-") + argv[a] + ".png";
     std::string error;
     if (!write_png_rgb(path, icon.data(), size, size, &error)) {
       std::fprintf(stderr, "escort_make_icon: %s: %s\n", path.c_str(), error.c_str());
