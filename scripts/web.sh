@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what is missing, builds the browser version of escort into
-# build-web/site/ (index.html, escort.js, escort.wasm: a folder any static
-# web host can serve as it is) and serves it on http://127.0.0.1:8000/.
+# build-web/site/ (the page, the game, its icons and its service worker: a
+# folder any static web host can serve as it is) and serves it on
+# http://127.0.0.1:8000/.
 #
 # usage: web.sh [--no-serve] [--native-build DIR] [-DNAME=VALUE ...]
 #   --no-serve          only build
@@ -37,14 +38,14 @@ bash "$root/scripts/install-deps.sh" web
 jobs=$(nproc)
 web="$root/build-web"
 
-# The glyph tables and the English catalogue come from generators that run
-# here, on the build machine (with its zlib and iconv).
+# The glyph tables, the English catalogue and the icons come from generators
+# that run here, on the build machine (with its zlib, iconv and libpng).
 if [ -z "$native" ]; then
   native="$web/native"
   cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCORT_BUILD_TESTS=OFF \
     -DESCORT_BUILD_BENCH=OFF -DESCORT_BUILD_SDL=OFF >/dev/null
 fi
-cmake --build "$native" --target escort_make_tables escort_make_catalogue -j"$jobs"
+cmake --build "$native" --target escort_make_tables escort_make_catalogue escort_make_icon -j"$jobs"
 
 [ -x "$native/escort-headless" ] && settings+=("-DESCORT_HEADLESS=$native/escort-headless")
 # The toolchain file itself: emcmake hands Node an option that Node 20 refuses.

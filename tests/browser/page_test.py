@@ -1,7 +1,8 @@
 """The browser page in Debian's headless Chromium: key scripts typed as real
 key events, the canvas compared pixel for pixel with escort-headless
 snapshots of the same keys, the results kept in IndexedDB across reloads,
-and the page's own parts (fit, full screen, saved picture, messages).
+and the page's own parts (full screen, saved picture, messages; the fit, the pad,
+the language and offline play are in phone_test.py).
 
 usage: page_test.py --site DIR --headless ESCORT-HEADLESS [unittest options]
 Exit status 77 (skipped) when no Chromium or no ImageMagick is installed."""
@@ -248,7 +249,7 @@ class PageTest(BrowserTestCase):
         page, _ = self.play(QUIT_BATTLE + "N<RET><snap:final>")
         page.wait_state("s.ended === 0")
         self.assertTrue(page.evaluate("!document.getElementById('again').hidden"))
-        self.assertIn("ended", page.evaluate("document.getElementById('message').textContent"))
+        self.assertIn("終わりました", page.evaluate("document.getElementById('message').textContent"))
         # Return starts the game again, from the title; the button does too.
         page.press("RET")
         page.wait_state("s.ended === null")
@@ -291,44 +292,6 @@ class PageTest(BrowserTestCase):
                 [640, 400, False])
         finally:
             server.close()
-
-    def test_picture_fits_the_window_in_whole_sharp_pixels(self):
-        page, headless = self.play("<snap:title>")
-        # (CSS width, height, device pixels per CSS pixel): the canvas's box.
-        cases = [
-            ((1400, 900, 1), (60, 36, 1280, 800)),
-            ((1000, 700, 1), (180, 136, 640, 400)),
-            ((2000, 1300, 1), (40, 36, 1920, 1200)),
-            ((500, 400, 1), (0, 30, 500, 312)),
-            ((1400, 900, 2), (60, 36, 1280, 800)),
-            ((1000, 700, 1.5), (73.33, 69.33, 853.33, 533.33)),
-        ]
-        for (width, height, ratio), box in cases:
-            with self.subTest(width=width, height=height, ratio=ratio):
-                page.send("Emulation.setDeviceMetricsOverride",
-                          {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
-                got = page.evaluate("new Promise(done => requestAnimationFrame(() => {"
-                                    " const r = document.getElementById('screen').getBoundingClientRect();"
-                                    " done([r.left, r.top, r.width, r.height]); }))")
-                for g, w in zip(got, box):
-                    self.assertAlmostEqual(g, w, delta=0.02, msg="%s, not %s" % (got, box))
-
-        # What the screen shows: every picture pixel a sharp square of 2 x 2
-        # (and of 4 x 4 device pixels at twice the density).
-        want, _, _ = png_rgb(headless.png("title"))
-        for ratio, scale in ((1, 2), (2, 4)):
-            page.send("Emulation.setDeviceMetricsOverride",
-                      {"width": 1400, "height": 900, "deviceScaleFactor": ratio, "mobile": False})
-            page.evaluate("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
-            shot = os.path.join(self.work, "screen-x%d.png" % scale)
-            page.screenshot(shot, clip={"x": 60, "y": 36, "width": 1280, "height": 800})
-            got, width, height = png_rgb(shot)
-            self.assertEqual((width, height), (640 * scale, 400 * scale))
-            for y in range(0, height, 7 * scale):
-                row = got[y * width * 3:(y + 1) * width * 3]
-                source = want[(y // scale) * 640 * 3:(y // scale + 1) * 640 * 3]
-                expected = b"".join(source[x * 3:x * 3 + 3] * scale for x in range(640))
-                self.assertEqual(row, expected, "row %d of the %d-fold picture" % (y, scale))
 
     def test_save_picture_downloads_the_unscaled_picture(self):
         page, headless = self.play("<RET><RET><snap:menu>")
@@ -389,7 +352,7 @@ class PageTest(BrowserTestCase):
         page.evaluate("window.refuseWrites = true")
         self.play("<DOWN><DOWN><DOWN><DOWN><RET><snap:question>", page=page, before=START_BATTLE)
         notice = page.evaluate("document.getElementById('notice').textContent")
-        self.assertIn("could not be stored", notice)
+        self.assertIn("保存できませんでした", notice)
         self.assertTrue(page.evaluate("!document.getElementById('notice').hidden"))
         self.assertEqual(page.stored_results(), b"")
 
@@ -411,7 +374,7 @@ class PageTest(BrowserTestCase):
         page.reload()
         self.play(QUIT_BATTLE + "<snap:question>", clock="00:00:07", page=page)
         self.assertEqual(page.stored_results(), stored)
-        self.assertIn("could not be read", page.evaluate("document.getElementById('notice').textContent"))
+        self.assertIn("読めませんでした", page.evaluate("document.getElementById('notice').textContent"))
 
         page.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
         page.reload()
@@ -424,7 +387,7 @@ class PageTest(BrowserTestCase):
             "Object.defineProperty(window, 'indexedDB', { get: () => undefined });")})
         page.navigate(self.server.url + "?pauses=0&clock=00:00:00")
         self.play("<snap:title>" + QUIT_BATTLE + "<snap:question>", page=page)
-        self.assertIn("could not be read", page.evaluate("document.getElementById('notice').textContent"))
+        self.assertIn("読めませんでした", page.evaluate("document.getElementById('notice').textContent"))
 
     def test_a_second_page_waits_for_the_first(self):
         first, _ = self.play("<RET><snap:page1>")
@@ -432,7 +395,7 @@ class PageTest(BrowserTestCase):
         second.navigate(self.server.url + "?pauses=0")
         time.sleep(0.5)
         self.assertIsNone(second.wait_state("true")["firstPictureMs"])
-        self.assertIn("another tab", second.evaluate("document.getElementById('message').textContent"))
+        self.assertIn("別のタブ", second.evaluate("document.getElementById('message').textContent"))
         self.assertIsNone(second.wait_state("true")["resumed"])
         first.close()
         # Holding the lock now, it takes up the game the first one left.
@@ -444,14 +407,14 @@ class PageTest(BrowserTestCase):
         for query, why in (("?clock=25:00:00", 'clock wants HH:MM:SS, not "25:00:00"'),
                            ("?clock=12:00", 'clock wants HH:MM:SS, not "12:00"'),
                            ("?pauses=no", 'pauses wants 0 or 1, not "no"'),
-                           ("?lang=fr", 'lang wants ja or en, not "fr"'),
+                           ("?clock=00:00:00&lang=fr", 'lang wants ja or en, not "fr"'),
                            # Shown as text, never read as HTML.
                            ("?clock=%3Cb%3E1%3C/b%3E", 'clock wants HH:MM:SS, not "<b>1</b>"')):
             with self.subTest(query=query):
                 page = self.open_page(query)
                 page.wait_for("document.getElementById('message').textContent", timeout_s=10)
                 self.assertEqual(page.evaluate("document.getElementById('message').textContent"),
-                                 "This page cannot start: %s." % why)
+                                 "このページは始められません: %s。" % why)
                 self.assertEqual(page.evaluate("document.getElementById('message').children.length"), 0)
                 self.assertIsNone(page.wait_state("true")["firstPictureMs"])
                 # It holds no results, so it offers no new game that would write them.

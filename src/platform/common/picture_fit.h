@@ -1,5 +1,6 @@
 // How the 640 x 400 picture fits a window's drawable: the window's rule.
-// (The page scales in CSS pixels by a rule of its own, in page.js.)
+// The page has a different rule of its own (web/fit.js): a whole multiple
+// only when it fills the room within 10 %, else a sharp bilinear exact fit.
 #pragma once
 
 namespace escort {

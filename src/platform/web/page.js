@@ -1,7 +1,7 @@
-// The page's side of the browser host (web_host.cpp): the canvas and how it
-// fits the window, the keys, the bell, the results folder in IndexedDB, the
-// buttons and the messages. The build puts this in front of the game's own
-// script; the host calls it as Module.escortPage.
+// The page's side of the browser host (web_host.cpp): the canvas, the keys,
+// the bell, the results folder in IndexedDB, the buttons and the messages.
+// The build puts this in front of the game's own script, after words.js,
+// fit.js, pad.js and loading.js; the host calls it as Module.escortPage.
 (function () {
   'use strict';
 
@@ -37,14 +37,15 @@
   const kBellLevel = 0.18;
   const kMaxQueuedSeconds = 0.5;
 
+  const words = escortWords.words;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const bar = document.getElementById('bar');
   const notice = document.getElementById('notice');
   const message = document.getElementById('message');
   const againButton = document.getElementById('again');
   const saveButton = document.getElementById('save');
   const fullButton = document.getElementById('full');
+  const languageButton = document.getElementById('language');
 
   // What the page has done so far, for the tests and the figures.
   const state = {
@@ -68,32 +69,6 @@
 
   // --- The picture -------------------------------------------------------
 
-  // Whole multiples of the picture in device pixels when one fits, so every
-  // pixel is the same square; below that the largest size that fits. Centred,
-  // the rest black. The same rule as the window's.
-  function fitPicture() {
-    const ratio = window.devicePixelRatio || 1;
-    const barHeight = document.fullscreenElement ? 0 : bar.offsetHeight;
-    const areaW = Math.floor(window.innerWidth * ratio);
-    const areaH = Math.floor(Math.max(0, window.innerHeight - barHeight) * ratio);
-    let w, h;
-    if (areaW >= kWidth && areaH >= kHeight) {
-      const scale = Math.min(Math.floor(areaW / kWidth), Math.floor(areaH / kHeight));
-      w = kWidth * scale;
-      h = kHeight * scale;
-    } else if (areaW * kHeight <= areaH * kWidth) {
-      w = areaW;
-      h = Math.floor((areaW * kHeight) / kWidth);
-    } else {
-      h = areaH;
-      w = Math.floor((areaH * kWidth) / kHeight);
-    }
-    canvas.style.width = w / ratio + 'px';
-    canvas.style.height = h / ratio + 'px';
-    canvas.style.left = Math.floor((areaW - w) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor((areaH - h) / 2) / ratio + 'px';
-  }
-
   function allBlack(pixels) {
     for (let i = 0; i < pixels.length; i += 4) {
       if (pixels[i] | pixels[i + 1] | pixels[i + 2]) return false;
@@ -104,6 +79,7 @@
   function draw(pixels, y0, y1) {
     const rows = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
     context.putImageData(new ImageData(rows, kWidth, y1 - y0), 0, y0);
+    escortFit.redraw(y0, y1);
     const now = performance.now();
     if (lastKeyTime !== null) {
       state.keyToPicture.push(now - lastKeyTime);
@@ -113,6 +89,7 @@
       state.firstPictureMs = now;
       requestAnimationFrame(() => {
         state.firstPaintMs = performance.now();
+        escortLoading.keepForOffline();
       });
     }
   }
@@ -131,7 +108,7 @@
     const name = pictureName(new Date());
     canvas.toBlob((blob) => {
       if (!blob) {
-        showMessage('The picture could not be saved.');
+        showMessage(words.pictureNotSaved);
         return;
       }
       const link = document.createElement('a');
@@ -181,11 +158,15 @@
     if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return 0;
     // By position, so the keypad gives digits whatever NumLock says.
     if (/^Numpad[0-9]$/.test(event.code)) return event.code.charCodeAt(6);
-    if (Object.prototype.hasOwnProperty.call(kSpecialKeys, event.key)) {
-      return kSpecialKeys[event.key];
-    }
-    if (event.key.length === 1) {
-      const c = event.key.charCodeAt(0);
+    return codeOfKey(event.key);
+  }
+
+  // The code of a `key` value (as a keydown has it, and a pad key's
+  // data-key), or 0.
+  function codeOfKey(key) {
+    if (Object.prototype.hasOwnProperty.call(kSpecialKeys, key)) return kSpecialKeys[key];
+    if (key.length === 1) {
+      const c = key.charCodeAt(0);
       if (c >= 0x20 && c <= 0x7e) return c;
     }
     return 0;
@@ -210,12 +191,24 @@
     const code = gameKey(event);
     if (code === 0) return;
     event.preventDefault();
+    queueKey(code, event.repeat, event.timeStamp);
+  }
+
+  // Every key for the game comes through here, the keyboard's and the
+  // pad's, in the order they were pressed.
+  function queueKey(code, repeat, time) {
     if (restartWaiter) {
-      if (code === kReturn && !event.repeat) restartWaiter();
+      if (code === kReturn && !repeat) restartWaiter();
       return;
     }
-    keys.push({ code: code, time: event.timeStamp });
+    keys.push({ code: code, time: time });
     if (keyWaiter) keyWaiter();
+  }
+
+  function onPadKey(key, repeat, time) {
+    startAudio();
+    const code = codeOfKey(key);
+    if (code !== 0) queueKey(code, repeat, time);
   }
 
   function takeKey() {
@@ -423,8 +416,7 @@
   }
 
   function showLoadFailure() {
-    showNotice('Earlier results could not be read in this browser (' + loadFailed + '): ' +
-      'this visit\'s are not stored over them. Reload the page to try again.');
+    showNotice(words.notRead(loadFailed));
   }
 
   async function keepResults() {
@@ -445,11 +437,7 @@
       if (!error) error = await checkStored();
     }
     if (error) {
-      showNotice((storageLost
-        ? 'The browser has cleared or closed this page\'s storage and does not take it back yet (' +
-          describe(error) + '): your results are kept here and stored once it does; '
-        : 'Your results could not be stored in this browser (' + describe(error) + '): ') +
-        'the page tries again while the game waits for keys.');
+      showNotice(storageLost ? words.storageLost(describe(error)) : words.notStored(describe(error)));
       return false;
     }
     rememberWrittenFiles();
@@ -475,8 +463,7 @@
       navigator.locks
         .request(kResultsLock, { ifAvailable: true }, (lock) => {
           if (lock) return holdForever();
-          showMessage('escort is open in another tab or window of this browser: ' +
-            'it starts here when that one is closed.');
+          showMessage(words.otherTab);
           navigator.locks
             .request(kResultsLock, () => {
               showMessage('');
@@ -511,7 +498,7 @@
 
   function waitForRestart(status) {
     state.ended = status;
-    showMessage(status === 0 ? 'The game has ended.' : 'The game has stopped (status ' + status + ').');
+    showMessage(status === 0 ? words.ended : words.stopped(status));
     againButton.hidden = false;
     return new Promise((resolve) => {
       restartWaiter = () => {
@@ -526,7 +513,7 @@
   }
 
   function refuse(why) {
-    showMessage('This page cannot start: ' + why + '.');
+    showMessage(words.cannotStart(why));
     releaseResultsLock();
   }
 
@@ -544,21 +531,25 @@
   button(againButton, () => restartWaiter && restartWaiter());
   button(saveButton, savePicture);
   button(fullButton, toggleFullScreen);
+  button(languageButton, escortWords.switchLanguage);
   window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('resize', fitPicture);
-  document.addEventListener('fullscreenchange', fitPicture);
-  fitPicture();
+  escortWords.applyToPage();
+  escortPad.start(onPadKey);
+  escortFit.layout();
 
-  // ?clock=HH:MM:SS, ?pauses=0 and ?lang=en go to the game's main, which
-  // checks them.
+  // ?clock=HH:MM:SS, ?pauses=0 and ?lang= go to the game's main, which
+  // checks them; without ?lang= the page's language.
   const args = [];
-  for (const [name, value] of new URLSearchParams(window.location.search)) {
+  const params = new URLSearchParams(window.location.search);
+  for (const [name, value] of params) {
     if (name === 'clock' || name === 'pauses' || name === 'lang') args.push('--' + name, value);
   }
+  if (!params.has('lang')) args.push('--lang', escortWords.language);
   Module['arguments'] = args;
+  Module['instantiateWasm'] = escortLoading.instantiate;
   Module['preRun'] = [openResults];
   Module['onAbort'] = (what) => {
-    showMessage('The game has failed (' + describe(what) + '). Reload the page to start again.');
+    showMessage(words.failed(describe(what)));
   };
   Module.escortPage = {
     state: state,

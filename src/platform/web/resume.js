@@ -17,11 +17,9 @@
     if (what === kResumed) {
       page.state.resumed = { keys: keys, ms: performance.now() };
     } else if (what === kOtherBuild) {
-      page.showMessage('The game left unfinished here was played by another version of escort: ' +
-        'it starts anew (your results are kept).');
+      page.showMessage(escortWords.words.otherBuild);
     } else {
-      page.showMessage('The game left unfinished here could not be read: it starts anew ' +
-        '(your results are kept).');
+      page.showMessage(escortWords.words.runNotRead);
     }
   };
 
@@ -42,7 +40,7 @@
       // not there
     }
     if (!(await page.keepResults())) {
-      page.showMessage('A new game starts once your results are stored.');
+      page.showMessage(escortWords.words.newGameWaits);
       return;
     }
     window.location.reload();

@@ -20,11 +20,14 @@ set(ESCORT_PLATFORM_COMMON_DIR ${PROJECT_SOURCE_DIR}/src/platform/common)
 set(ESCORT_WEB_SHARED_SOURCES ${ESCORT_PLATFORM_COMMON_DIR}/key_script.cpp
   ${ESCORT_PLATFORM_COMMON_DIR}/command_line.cpp)
 
-# The page's scripts, put in front of the game's own in this order.
-set(ESCORT_WEB_PAGE_SCRIPTS ${ESCORT_WEB_DIR}/page.js ${ESCORT_WEB_DIR}/resume.js
-  ${ESCORT_WEB_DIR}/mirror.js)
+# The page's scripts, put in front of the game's own in this order: its
+# words, its layout, the pad, the loading, the host's side, the resume and
+# the text mirror.
+set(ESCORT_WEB_PAGE_SCRIPTS ${ESCORT_WEB_DIR}/words.js ${ESCORT_WEB_DIR}/fit.js
+  ${ESCORT_WEB_DIR}/pad.js ${ESCORT_WEB_DIR}/loading.js ${ESCORT_WEB_DIR}/page.js
+  ${ESCORT_WEB_DIR}/resume.js ${ESCORT_WEB_DIR}/mirror.js)
 set(ESCORT_WEB_PRE_JS)
-foreach(script ${ESCORT_WEB_PAGE_SCRIPTS})
+foreach(script IN LISTS ESCORT_WEB_PAGE_SCRIPTS)
   list(APPEND ESCORT_WEB_PRE_JS "SHELL:--pre-js ${script}")
 endforeach()
 
@@ -44,7 +47,42 @@ add_custom_command(TARGET escort_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DWASM=${ESCORT_SITE_DIR}/escort.wasm -DJS=${ESCORT_SITE_DIR}/escort.js
     -P ${ESCORT_WEB_DIR}/build_id.cmake
   VERBATIM)
-configure_file(${ESCORT_WEB_DIR}/index.html ${ESCORT_SITE_DIR}/index.html COPYONLY)
+
+# The favicon, the home-screen icons and the web app's maskable ones, drawn
+# by the native build's icon tool from the destroyer picture, as the
+# package's are.
+set(ESCORT_MAKE_ICON_COMMAND ${ESCORT_NATIVE_TOOLS}/packaging/escort_make_icon)
+if(NOT EXISTS "${ESCORT_MAKE_ICON_COMMAND}")
+  message(FATAL_ERROR "The browser build needs ${ESCORT_MAKE_ICON_COMMAND}: give "
+    "ESCORT_NATIVE_TOOLS a native build that has it, as scripts/web.sh does")
+endif()
+set(ESCORT_SITE_ICON_SIZES 32 180 192 512)
+set(ESCORT_SITE_MASKABLE_SIZES 192 512)
+set(ESCORT_SITE_ICONS)
+foreach(size IN LISTS ESCORT_SITE_ICON_SIZES)
+  list(APPEND ESCORT_SITE_ICONS ${ESCORT_SITE_DIR}/escort-${size}.png)
+endforeach()
+foreach(size IN LISTS ESCORT_SITE_MASKABLE_SIZES)
+  list(APPEND ESCORT_SITE_ICONS ${ESCORT_SITE_DIR}/escort-maskable-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${ESCORT_SITE_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESCORT_SITE_DIR}
+  COMMAND ${ESCORT_MAKE_ICON_COMMAND} ${ESCORT_SITE_DIR} ${ESCORT_SITE_ICON_SIZES}
+  COMMAND ${ESCORT_MAKE_ICON_COMMAND} --maskable ${ESCORT_SITE_DIR} ${ESCORT_SITE_MASKABLE_SIZES}
+  DEPENDS ${ESCORT_MAKE_ICON_COMMAND}
+  COMMENT "Drawing the page's icons"
+  VERBATIM)
+
+# The page, its manifest and its service worker, named after the build.
+set(ESCORT_SITE_PAGES ${ESCORT_SITE_DIR}/index.html ${ESCORT_SITE_DIR}/sw.js
+  ${ESCORT_SITE_DIR}/manifest.webmanifest)
+add_custom_command(OUTPUT ${ESCORT_SITE_PAGES}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ESCORT_SITE_DIR} -DWEB=${ESCORT_WEB_DIR} -P ${ESCORT_WEB_DIR}/site.cmake
+  DEPENDS escort_web ${ESCORT_SITE_ICONS} ${ESCORT_WEB_DIR}/site.cmake ${ESCORT_WEB_DIR}/index.html
+    ${ESCORT_WEB_DIR}/sw.js ${ESCORT_WEB_DIR}/manifest.webmanifest
+  COMMENT "Naming the site's build"
+  VERBATIM)
+add_custom_target(escort_site ALL DEPENDS ${ESCORT_SITE_PAGES})
 
 find_program(ESCORT_NODE NAMES node nodejs REQUIRED)
 # Node 18 and later fetch by themselves, which Emscripten's loader of this
@@ -90,8 +128,10 @@ set(ESCORT_HEADLESS "" CACHE FILEPATH "A native escort-headless for the browser 
 find_program(ESCORT_BROWSER_PYTHON NAMES python3 HINTS /usr/bin)
 if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
   # One Chromium for each file: the page itself; its resume and results that
-  # outlive storage troubles; its text for screen readers and its focus.
-  foreach(name page resume access)
+  # outlive storage troubles; its text for screen readers and its focus; on
+  # phones, tablets and desktop windows the pad, the fit, the language,
+  # loading and offline play.
+  foreach(name page resume access phone)
     add_test(NAME browser.${name}
       COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/${name}_test.py
         --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})

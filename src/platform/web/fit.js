@@ -1,0 +1,204 @@
+// How the page lays out the picture, the key hint under it and the pad of
+// keys beside it (landscape) or under it (portrait), and how the picture is
+// scaled to fill its place. This is the page's rule, not the window's (that
+// one, whole multiples or the largest fit, is fit_picture in
+// src/platform/common/picture_fit.h): a phone or a desktop window with a bar
+// rarely holds a whole multiple, so the page fills the room with a sharp
+// bilinear scale instead.
+var escortFit = (function () {
+  'use strict';
+
+  const kWidth = 640;
+  const kHeight = 400;
+  // A whole multiple that fills this much of the room's width or height is
+  // kept: every pixel the same square, a thin black frame at most.
+  const kWholeEnough = 0.9;
+  // Room between the pad's blocks, the picture and the edges, in CSS pixels.
+  const kPadMargin = 8;
+  // Under a picture as wide as the phone there is room to spare: the keys
+  // grow to fill the width, up to this; beside it they keep their size.
+  const kLargestKey = 64;
+  const kSmallestKey = 44;
+
+  // The picture's size in device pixels for a room of areaW x areaH device
+  // pixels: the whole multiple `scale` when one fills the room within 10 %,
+  // else the exact 16:10 fit, drawn by sharpScale (scale 0).
+  function pictureSize(areaW, areaH) {
+    if (areaW <= 0 || areaH <= 0) return { w: 0, h: 0, scale: 0 };
+    const fit = Math.min(areaW / kWidth, areaH / kHeight);
+    const whole = Math.floor(fit);
+    if (whole >= 1 && whole >= kWholeEnough * fit) {
+      return { w: kWidth * whole, h: kHeight * whole, scale: whole };
+    }
+    if (areaW * kHeight <= areaH * kWidth) {
+      return { w: areaW, h: Math.max(1, Math.round((areaW * kHeight) / kWidth)), scale: 0 };
+    }
+    return { w: Math.max(1, Math.round((areaH * kWidth) / kHeight)), h: areaH, scale: 0 };
+  }
+
+  const screen = document.getElementById('screen');
+  const view = document.getElementById('view');
+  const viewContext = view.getContext('2d', { alpha: false });
+  const hint = document.getElementById('hint');
+  const pad = document.getElementById('pad');
+  const padLeft = document.getElementById('pad-left');
+  const padRight = document.getElementById('pad-right');
+  const bar = document.getElementById('bar');
+
+  // Sharp bilinear: the picture first enlarged by the next whole multiple
+  // with every pixel a square, then smoothly down to its place, so that no
+  // column of pixels is twice as wide as its neighbour and text stays crisp.
+  let large = null; // the enlarged picture
+  let largeContext = null;
+  let largeScale = 0;
+
+  // What the last layout chose, for the tests and the figures.
+  const shown = { w: 0, h: 0, scale: 0, ratio: 1, padPlace: 'none' };
+
+  function useSharpScale(w, h) {
+    const scale = Math.max(1, Math.ceil(Math.max(w / kWidth, h / kHeight)));
+    if (!large || largeScale !== scale) {
+      large = document.createElement('canvas');
+      large.width = kWidth * scale;
+      large.height = kHeight * scale;
+      largeContext = large.getContext('2d', { alpha: false });
+      largeContext.imageSmoothingEnabled = false;
+      largeScale = scale;
+    }
+    view.width = w;
+    view.height = h;
+    if (drawn) redraw(0, kHeight);
+  }
+
+  // Rows [y0, y1) of the picture changed on the game's canvas.
+  let drawn = false; // the game has drawn something
+  function redraw(y0, y1) {
+    drawn = true;
+    if (!large || view.hidden) return;
+    const s = largeScale;
+    largeContext.drawImage(screen, 0, y0, kWidth, y1 - y0, 0, y0 * s, kWidth * s, (y1 - y0) * s);
+    // Only the band of the view that those rows reach, a pixel beyond for
+    // the smoothing; a clip, so the smoothing still sees the rows around.
+    const k = view.height / kHeight;
+    const top = Math.max(0, Math.floor(y0 * k) - 1);
+    const bottom = Math.min(view.height, Math.ceil(y1 * k) + 1);
+    viewContext.save();
+    viewContext.beginPath();
+    viewContext.rect(0, top, view.width, bottom - top);
+    viewContext.clip();
+    viewContext.imageSmoothingEnabled = true;
+    viewContext.imageSmoothingQuality = 'low'; // bilinear
+    viewContext.drawImage(large, 0, 0, view.width, view.height);
+    viewContext.restore();
+  }
+
+  function place(element, left, top, width, height) {
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    if (width !== undefined) element.style.width = width + 'px';
+    if (height !== undefined) element.style.height = height + 'px';
+  }
+
+  // Lays the page out for the window as it is now.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const vw = document.documentElement.clientWidth;
+    const vh = document.documentElement.clientHeight;
+    const barHeight = document.fullscreenElement || bar.hidden ? 0 : bar.getBoundingClientRect().height;
+    const padShown = !pad.hidden;
+    const portrait = vh > vw;
+    pad.classList.toggle('portrait', padShown && portrait);
+    pad.classList.toggle('landscape', padShown && !portrait);
+    pad.style.removeProperty('--key');
+    if (padShown && portrait) {
+      // Six keys and the room between the blocks across the width.
+      const gap = parseFloat(getComputedStyle(pad).getPropertyValue('--gap')) || 0;
+      const key = Math.floor((vw - 4 * kPadMargin - 4 * gap) / 6);
+      pad.style.setProperty('--key', Math.max(kSmallestKey, Math.min(kLargestKey, key)) + 'px');
+    }
+
+    // The room for the picture and its hint: beside the pad's two blocks in
+    // landscape, above them in portrait.
+    let roomLeft = 0;
+    let roomWidth = vw;
+    let roomHeight = Math.max(0, vh - barHeight);
+    let padHeight = 0;
+    if (padShown && portrait) {
+      padHeight = Math.max(padLeft.offsetHeight, padRight.offsetHeight) + 2 * kPadMargin;
+      roomHeight = Math.max(0, roomHeight - padHeight);
+    } else if (padShown) {
+      roomLeft = padLeft.offsetWidth + 2 * kPadMargin;
+      roomWidth = Math.max(0, vw - roomLeft - padRight.offsetWidth - 2 * kPadMargin);
+    }
+    hint.style.width = roomWidth + 'px';
+    const hintHeight = hint.hidden ? 0 : hint.getBoundingClientRect().height;
+    const areaW = Math.floor(roomWidth * ratio);
+    const areaH = Math.floor(Math.max(0, roomHeight - hintHeight) * ratio);
+    const size = pictureSize(areaW, areaH);
+
+    // Centred in the room, on whole device pixels; in portrait at the top,
+    // so the pad stays where the thumbs are.
+    const x = Math.floor(roomLeft * ratio + (areaW - size.w) / 2) / ratio;
+    const y = portrait && padShown ? 0 : Math.floor((areaH - size.h) / 2) / ratio;
+    const w = size.w / ratio;
+    const h = size.h / ratio;
+    place(screen, x, y, w, h);
+    // The view in device pixels, shrunk back by the density as a whole:
+    // one canvas pixel to one screen pixel even where w / ratio is no
+    // length CSS can lay out exactly.
+    place(view, x, y, size.w, size.h);
+    view.style.transform = 'scale(' + 1 / ratio + ')';
+    place(hint, roomLeft, y + h);
+    view.hidden = size.scale !== 0;
+    screen.style.visibility = size.scale !== 0 ? 'visible' : 'hidden';
+    if (size.scale === 0) {
+      useSharpScale(size.w, size.h);
+    } else {
+      large = null;
+      largeScale = 0;
+    }
+
+    if (padShown && portrait) {
+      const top = vh - barHeight - padHeight + kPadMargin;
+      place(padLeft, kPadMargin, top);
+      place(padRight, vw - kPadMargin - padRight.offsetWidth, top);
+    } else if (padShown) {
+      const top = Math.max(kPadMargin, (vh - barHeight - padLeft.offsetHeight) / 2);
+      place(padLeft, kPadMargin, top);
+      place(padRight, vw - kPadMargin - padRight.offsetWidth,
+        Math.max(kPadMargin, (vh - barHeight - padRight.offsetHeight) / 2));
+    }
+    Object.assign(shown, {
+      w: size.w,
+      h: size.h,
+      scale: size.scale,
+      ratio: ratio,
+      padPlace: padShown ? (portrait ? 'under' : 'beside') : 'none',
+    });
+  }
+
+  // A window dragged to a screen of another density changes
+  // devicePixelRatio without always a resize. Not every browser tells the
+  // media query's listeners either: a look every second catches the rest.
+  const kDensityLookMs = 1000;
+  let density = null;
+  function watchDensity() {
+    if (density) density.removeEventListener('change', onDensity);
+    density = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    density.addEventListener('change', onDensity);
+  }
+  function onDensity() {
+    watchDensity();
+    layout();
+  }
+
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  document.addEventListener('fullscreenchange', layout);
+  watchDensity();
+  setInterval(() => {
+    if ((window.devicePixelRatio || 1) !== shown.ratio && !document.hidden) onDensity();
+  }, kDensityLookMs);
+
+  return { pictureSize: pictureSize, layout: layout, redraw: redraw, shown: shown };
+})();

@@ -1,0 +1,99 @@
+// Loading the game's code (escort.wasm) with its progress on the page, the
+// word that a page opened as a file cannot run, and the service worker that
+// keeps the page's files for playing offline (sw.js).
+var escortLoading = (function () {
+  'use strict';
+
+  const words = escortWords.words;
+  const box = document.getElementById('loading');
+  const script = document.currentScript;
+  // The build names its files with its identity (escort.js?v=…), so a page
+  // never runs one build's script with another's code.
+  const version = script ? new URL(script.src).search : '';
+  const build = new URLSearchParams(version).get('v') || '';
+
+  function say(text) {
+    box.textContent = text;
+    box.hidden = !text;
+  }
+
+  function progress(loaded, total) {
+    if (total > 0 && loaded <= total) say(words.loading(Math.floor((loaded * 100) / total)));
+    else say(words.loadingBytes(Math.floor(loaded / 1024)));
+  }
+
+  // Counts a copy of the response's body as it arrives; the browser
+  // compiles the response itself as it comes (and may keep what it
+  // compiled). Its length is the length of what came over the network,
+  // which for a compressed response is not the length of the body: then
+  // only the bytes so far are shown.
+  function showProgress(response) {
+    const compressed = !!response.headers.get('Content-Encoding');
+    const total = compressed ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    const reader = response.body.getReader();
+    let loaded = 0;
+    progress(0, total);
+    const next = () =>
+      reader.read().then(({ done, value }) => {
+        if (done) return;
+        loaded += value.length;
+        progress(loaded, total);
+        return next();
+      });
+    next().catch(() => {});
+  }
+
+  // Module.instantiateWasm: fetches and compiles escort.wasm while showing
+  // how much has come, then hands the instance to the runtime.
+  function instantiate(imports, receive) {
+    if (window.location.protocol === 'file:') {
+      // Browsers do not let a page from a file fetch its code.
+      say(words.fromFile);
+      return {};
+    }
+    const url = new URL('escort.wasm' + version, script ? script.src : window.location.href).href;
+    say(words.loading(0));
+    fetch(url, { credentials: 'same-origin' })
+      .then((response) => {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        if (response.body && WebAssembly.instantiateStreaming) {
+          showProgress(response.clone());
+          // A server that does not call it application/wasm gets the
+          // slower way.
+          return WebAssembly.instantiateStreaming(response, imports).catch(() =>
+            fetch(url, { credentials: 'same-origin' })
+              .then((again) => again.arrayBuffer())
+              .then((bytes) => WebAssembly.instantiate(bytes, imports)),
+          );
+        }
+        return response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      })
+      .then((result) => {
+        say('');
+        receive(result.instance, result.module);
+      })
+      .catch((error) => {
+        say(words.loadFailed((error && (error.message || error.name)) || String(error)));
+      });
+    return {};
+  }
+
+  // The service worker keeps this build's files, so the page starts with the
+  // network off; it needs a page served over https or from this machine.
+  // Page.js calls this once the first picture shows: its install fetches
+  // every file again, which would slow the first start.
+  const offline = { registered: false, error: null };
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || !build) return;
+    navigator.serviceWorker
+      .register('sw.js', { scope: './' })
+      .then(() => {
+        offline.registered = true;
+      })
+      .catch((error) => {
+        offline.error = String((error && error.message) || error);
+      });
+  }
+
+  return { instantiate: instantiate, keepForOffline: keepForOffline, say: say, build: build, offline: offline };
+})();
