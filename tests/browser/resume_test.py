@@ -111,7 +111,7 @@ class ResumeTest(BrowserTestCase):
         page.reload()
         state = page.wait_state("s.waiting")
         self.assertIsNone(state["resumed"])
-        self.assertIn("another version", page.evaluate("document.getElementById('message').textContent"))
+        self.assertIn("別の版", page.evaluate("document.getElementById('message').textContent"))
         self.play("<snap:title><RET><RET>3<snap:history>", page=page, kiroku=stored)
         self.assertEqual(page.stored_results(), stored)
 
@@ -151,7 +151,7 @@ class ResumeTest(BrowserTestCase):
         self.play(ANOTHER_BATTLE + "<snap:question>", clock=CLOCK, page=page, before=earlier)
         earlier += ANOTHER_BATTLE
         notice = page.evaluate("document.getElementById('notice').textContent")
-        self.assertIn("cleared or closed", notice)
+        self.assertIn("保存領域を消したか閉じた", notice)
         page.evaluate("window.refuseOpen = false")
         _, headless = self.play(ANOTHER_BATTLE + "<snap:question>", clock=CLOCK, page=page,
                                 before=earlier)
