@@ -43,10 +43,11 @@ def page_codes(js):
         if key not in KEYS:
             raise LookupError("page.js: kSpecialKeys has %s, which this check does not know" % key)
         codes[KEYS[key]] = consts[value] if value in consts else number(value)
-    game_key = re.search(r"function gameKey\(event\) \{(.*?)\n  \}", js, re.S)
-    ranges = RANGE.findall(game_key.group(1)) if game_key else []
+    # codeOfKey: the code of a key value, the keyboard's and the pad's.
+    code_of_key = re.search(r"function codeOfKey\(key\) \{(.*?)\n  \}", js, re.S)
+    ranges = RANGE.findall(code_of_key.group(1)) if code_of_key else []
     if len(ranges) != 1:
-        raise LookupError("page.js: gameKey has no one range of characters")
+        raise LookupError("page.js: codeOfKey has no one range of characters")
     return codes, (number(ranges[0][1]), number(ranges[0][2]))
 
 
