@@ -72,8 +72,10 @@ var escortFit = (function () {
 
   // Rows [y0, y1) of the picture changed on the game's canvas.
   let drawn = false; // the game has drawn something
+  let laidOut = false;
   function redraw(y0, y1) {
     drawn = true;
+    if (!laidOut) layout();
     if (!large || view.hidden) return;
     const s = largeScale;
     largeContext.drawImage(screen, 0, y0, kWidth, y1 - y0, 0, y0 * s, kWidth * s, (y1 - y0) * s);
@@ -101,6 +103,7 @@ var escortFit = (function () {
 
   // Lays the page out for the window as it is now.
   function layout() {
+    laidOut = true;
     const ratio = window.devicePixelRatio || 1;
     const vw = document.documentElement.clientWidth;
     const vh = document.documentElement.clientHeight;

@@ -535,7 +535,9 @@
   window.addEventListener('keydown', onKeyDown);
   escortWords.applyToPage();
   escortPad.start(onPadKey);
-  escortFit.layout();
+  // Once the game's code is on its way: the first layout of the page takes
+  // a while on a slow phone, and the first picture lays it out if need be.
+  setTimeout(escortFit.layout, 0);
 
   // ?clock=HH:MM:SS, ?pauses=0 and ?lang= go to the game's main, which
   // checks them; without ?lang= the page's language.
