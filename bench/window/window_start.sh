@@ -54,22 +54,28 @@ export XDG_DATA_HOME="$work/data"
 : >"$work/KIROKU.DAT"
 cd "$work"
 
+# One timed start of "$@"; one that fails (on a loaded machine the X
+# server can refuse a connection) is tried again, twice at most.
+time_start() {
+  for _ in 1 2 3; do
+    "$timer" "$@" && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "window_start: Xvfb has ended" >&2; exit 1; }
+  done
+  exit 1
+}
+
 # One pair: both orders in turn, so that a drift in the machine's load falls
 # on both alike. Prints "escort-ms floor-ms".
 time_pair() {
   local i=$1 sound=$2 e f
-  run_escort() {
-    if [ "$sound" = default ]; then
-      env -u SDL_AUDIODRIVER "$timer" "$escort"
-    else
-      SDL_AUDIODRIVER=$sound "$timer" "$escort"
-    fi
-  }
+  # The sound setting is the environment the timer hands the game.
+  if [ "$sound" = default ]; then unset SDL_AUDIODRIVER; else export SDL_AUDIODRIVER=$sound; fi
   if [ $((i % 2)) -eq 0 ]; then
-    e=$(run_escort) f=$("$timer" "$floor")
+    e=$(time_start "$escort") f=$(time_start "$floor")
   else
-    f=$("$timer" "$floor") e=$(run_escort)
+    f=$(time_start "$floor") e=$(time_start "$escort")
   fi
+  [ -n "$e" ] && [ -n "$f" ] || exit 1
   echo "$e $f"
 }
 
