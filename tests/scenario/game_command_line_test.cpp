@@ -79,6 +79,8 @@ TEST(GameCommandLine, MistakesEndWithOneLineAndTheUsageBeforeAnyWindow) {
        "escort: \"bad.txt\", line 2: clock \"25:00:00\": use HH:MM:SS, 00:00:00 to 23:59:59\n"},
       // A bad replay is found before a recording is made for it.
       {{"--record", "new.txt", "--replay", "bad.txt"}, "escort: \"bad.txt\", line 2: "},
+      // Which of two recordings was meant cannot be told: neither is made.
+      {{"--record", "a.txt", "--record", "b.txt"}, "escort: --record is given more than once\n"},
   };
   for (const auto& c : cases) {
     Scenario s = run_game(c.args, options);
@@ -90,6 +92,18 @@ TEST(GameCommandLine, MistakesEndWithOneLineAndTheUsageBeforeAnyWindow) {
                                                          "stdout.txt", "taken.txt"}))
         << c.args[0];
     EXPECT_EQ(s.kiroku(), ""s);
+  }
+}
+
+// Standard output that cannot be written (a full disk) fails as coreutils
+// programs fail: a line on standard error and status 1.
+TEST(GameCommandLine, HelpAndVersionThatCannotBeWrittenFail) {
+  RunOptions options;
+  options.stdout_path = "/dev/full";
+  for (const char* option : {"--help", "--version"}) {
+    Scenario s = run_game({option}, options);
+    EXPECT_EQ(s.status, 1) << option;
+    EXPECT_EQ(s.err, "escort: write error: No space left on device\n") << option;
   }
 }
 

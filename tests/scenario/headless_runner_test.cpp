@@ -129,6 +129,14 @@ TEST(HeadlessRunner, ErrorsQuoteFortyCharactersWithControlBytesEscaped) {
   expect_refused(nul, "a NUL in a token");
   EXPECT_NE(nul.err.find("line 2: unknown token \"<a\\x00\\x1b\\x09b>\""), std::string::npos)
       << nul.err;
+
+  // Invisible characters show by their code points.
+  for (const auto& [bad, shown] :
+       {std::pair<std::string, std::string>{"1\u00a02", "\\u00a0"}, {"<RET>\u200b", "\\u200b"}}) {
+    Scenario s = run_headless(bad);
+    expect_refused(s, shown);
+    EXPECT_NE(s.err.find("line 1: \"" + shown + "\" is not a key"), std::string::npos) << s.err;
+  }
 }
 
 TEST(HeadlessRunner, BadScriptsAreRefusedWithTheirLine) {
@@ -211,6 +219,20 @@ TEST(HeadlessRunner, AScriptTakesMemoryInProportionToItsSize) {
   const long grown_kb = b.max_rss_kb - a.max_rss_kb;
   EXPECT_LT(grown_kb, static_cast<long>(keys / 1024 * 6))
       << "8 MiB of keys took " << grown_kb / 1024 << " MiB more";
+}
+
+// Standard output that cannot be written loses the exit line (or the help):
+// the runner has failed, status 4, and says so as coreutils programs do.
+TEST(HeadlessRunner, StandardOutputThatCannotBeWrittenIsStatus4) {
+  RunOptions options;
+  options.stdout_path = "/dev/full";
+  options.files.push_back({"keys.txt", "<RET>"});
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--help"}, {"--version"}, {"--keys", "keys.txt"}}) {
+    Scenario s = run_program(ESCORT_HEADLESS, args, options);
+    EXPECT_EQ(s.status, 4) << args[0];
+    EXPECT_EQ(s.err, "escort-headless: write error: No space left on device\n") << args[0];
+  }
 }
 
 #ifndef ESCORT_SANITIZED

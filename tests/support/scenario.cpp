@@ -53,7 +53,8 @@ int run_in(const std::filesystem::path& dir, const std::vector<std::string>& arg
   if (pid < 0) throw std::runtime_error("cannot fork");
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int o = open(options.stdout_path.empty() ? out.c_str() : options.stdout_path.c_str(),
+                 O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int n = open("/dev/null", O_RDONLY);
     if (o < 0 || e < 0 || n < 0) _exit(126);

@@ -81,6 +81,8 @@ struct RunOptions {
   std::vector<std::string> unset_env;
   // Variables set in its environment: name, value.
   std::vector<std::pair<std::string, std::string>> set_env;
+  // Where its standard output goes instead of stdout.txt (/dev/full, say).
+  std::string stdout_path;
   // Files made in the run's directory before it starts: name, bytes.
   std::vector<std::pair<std::string, std::string>> files = {{"KIROKU.DAT", ""}};
 };

@@ -41,7 +41,10 @@ TEST(CommandLine, OptionsFlagsAndTheirMistakes) {
       {{"--keys="}, "--keys=;"},
       // The next argument is the value, whatever it looks like.
       {{"--keys", "--fast"}, "--keys=--fast;"},
-      {{"--keys", "a", "--keys", "b"}, "--keys=b;"},
+      // Twice is refused, as an unknown option is: which one was meant?
+      {{"--keys", "a", "--keys", "b"}, "error: --keys is given more than once"},
+      {{"--fast", "--fast"}, "error: --fast is given more than once"},
+      {{"--lang=en", "--lang", "en"}, "error: --lang is given more than once"},
       {{"--lang", "en"}, "--lang=en;"},
       {{"--lang=ja"}, "--lang=ja;"},
       {{"--lang", "fr"}, "error: --lang takes ja or en, not \"fr\""},
@@ -82,10 +85,11 @@ std::string in_quotes(const std::string& text) {
 }
 
 TEST(CommandLine, QuotedTextIsShortAndOneLine) {
-  std::string twenty_nuls, twenty_kanji;
+  std::string twenty_nuls, twenty_kanji, twenty_escaped;
   for (int i = 0; i < 20; ++i) {
     twenty_nuls += "\\x00";
     twenty_kanji += "敵";
+    twenty_escaped += "\\u6575";
   }
   const struct {
     std::string text;
@@ -98,7 +102,14 @@ TEST(CommandLine, QuotedTextIsShortAndOneLine) {
       {"\x1b[31m", "\"\\x1b[31m\""},
       {"back\\slash", "\"back\\\\slash\""},
       {"\x7f", "\"\\x7f\""},
-      {"ä敵", "\"ä敵\""},
+      // Every other character by its code point: invisible ones, ones that
+      // look like ASCII, and all the rest.
+      {"ä敵", "\"\\u00e4\\u6575\""},
+      {"a\u00a0b", "\"a\\u00a0b\""},
+      {"\u200b", "\"\\u200b\""},
+      {"\u202eevil", "\"\\u202eevil\""},
+      {"\uff1c", "\"\\uff1c\""},
+      {"\U0001f600", "\"\\U0001f600\""},
       // Bytes that are no UTF-8, and C1 controls, byte by byte.
       {"\xff\xc3", "\"\\xff\\xc3\""},
       {"\xc2\x85", "\"\\xc2\\x85\""},
@@ -106,7 +117,7 @@ TEST(CommandLine, QuotedTextIsShortAndOneLine) {
       {std::string(40, 'x'), in_quotes(std::string(40, 'x'))},
       {std::string(41, 'x'), in_quotes(std::string(40, 'x')) + "..."},
       // Forty characters, not forty bytes.
-      {std::string(20, '\0') + twenty_kanji + "敵", in_quotes(twenty_nuls + twenty_kanji) + "..."},
+      {std::string(20, '\0') + twenty_kanji + "敵", in_quotes(twenty_nuls + twenty_escaped) + "..."},
   };
   for (const auto& c : cases) EXPECT_EQ(quote_text(c.text), c.quoted) << c.text;
 }

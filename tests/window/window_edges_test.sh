@@ -4,7 +4,8 @@
 # game would have stored; closed before that, it stores nothing. While
 # another program holds KIROKU.DAT the window stays alive (it repaints, its
 # close button works), says so in its title, and goes on once the file is
-# let go.
+# let go. A display named but not there is named in the message; F12 that
+# cannot save says why.
 #
 # usage: window_edges_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -63,6 +64,15 @@ wait_for_returns() {
 } >"$work/torpedo.txt"
 mkdir -p "$work/headless"
 : >"$work/headless/KIROKU.DAT"
+
+# --- A display that is not there ------------------------------------------------
+for n in $(seq 150 250); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+(cd "$work/headless" && DISPLAY=":$n" timeout 10 "$escort" --here) >/dev/null 2>"$work/no-server.err"
+[ "$(cat "$work/no-server.err")" = "escort: cannot open a window: cannot connect to display \":$n\"" ] ||
+  fail "with DISPLAY=:$n and no server there escort said: $(cat "$work/no-server.err")"
+
 (cd "$work/headless" && "$headless" --keys "$work/torpedo.txt" --snap-dir snaps) >/dev/null 2>&1
 [ "$(cat "$work/headless/KIROKU.DAT")" = $'15,100,10,0,0\r' ] ||
   fail "escort-headless stored '$(cat -A "$work/headless/KIROKU.DAT")' for the torpedo battle"
@@ -141,6 +151,15 @@ expect_title Escort 2
 kill -0 "$game_pid" 2>/dev/null || fail "escort ended once the file was let go: $(cat "$work/escort.err")"
 "$close_window" "$window"
 wait_for_end 2 "it was closed at the briefing"
+
+# --- F12 where the picture cannot be saved ---------------------------------------
+# The folder the game runs in is gone: the title says why nothing was saved.
+start_escort gone
+rm -rf "$work/gone"
+xdotool windowfocus "$window" key F12
+expect_title "escort: the picture was not saved: */escort-*.png: No such file or directory" 4
+"$close_window" "$window"
+wait_for_end 2 "it was closed"
 
 echo "window edges test passed"
 exit 0

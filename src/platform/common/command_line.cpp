@@ -1,7 +1,9 @@
 #include "platform/common/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace escort {
@@ -43,8 +45,9 @@ void check_choice(const OptionSpec& option, const std::string& value) {
 }
 
 // The length of the well-formed UTF-8 character at s[i] of a character
-// that is no control character; 0 when there is none.
-std::size_t utf8_character(std::string_view s, std::size_t i) {
+// that is no control character; 0 when there is none. Its code point goes
+// to *code.
+std::size_t utf8_character(std::string_view s, std::size_t i, char32_t* code) {
   auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = at(i);
   std::size_t n = 0;
@@ -66,6 +69,9 @@ std::size_t utf8_character(std::string_view s, std::size_t i) {
   if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
   for (std::size_t k = 2; k < n; ++k)
     if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+  char32_t v = c & (0xFF >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) v = (v << 6) | (at(i + k) & 0x3F);
+  *code = v;
   return n;
 }
 
@@ -93,6 +99,8 @@ CommandLine parse_command_line(std::span<const OptionSpec> options, int argc,
       if (arg.substr(0, 1) == "-") throw UsageError("unknown option " + quote_text(arg));
       throw UsageError("unexpected argument " + quote_text(arg));
     }
+    // Which of the two was meant cannot be told (two --record files, say).
+    if (line.has(name)) throw UsageError(std::string(name) + " is given more than once");
     if (option->value.empty()) {
       if (value) throw UsageError(std::string(name) + " takes no value");
       line.set(name, "");
@@ -158,6 +166,15 @@ int report_usage_error(std::string_view program, std::span<const OptionSpec> opt
   return 2;
 }
 
+bool flush_standard_output(std::string_view program) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  const int error = errno;
+  std::fprintf(stderr, "%.*s: write error%s%s\n", static_cast<int>(program.size()), program.data(),
+               error ? ": " : "", error ? std::strerror(error) : "");
+  return false;
+}
+
 std::string quote_text(std::string_view text) {
   std::string out = "\"";
   std::size_t shown = 0, i = 0;
@@ -169,9 +186,14 @@ std::string quote_text(std::string_view text) {
     } else if (c == '\\') {
       out += "\\\\";
       ++i;
-    } else if (std::size_t n = c >= 0x80 ? utf8_character(text, i) : 0; n > 0) {
-      out += text.substr(i, n);
-      i += n;
+    } else if (char32_t code = 0; c >= 0x80 && utf8_character(text, i, &code) > 0) {
+      // Written by its code point: a no-break space, a zero-width space, a
+      // character that looks like another all show for what they are.
+      char hex[16];
+      std::snprintf(hex, sizeof hex, code > 0xFFFF ? "\\U%08x" : "\\u%04x",
+                    static_cast<unsigned>(code));
+      out += hex;
+      i += utf8_character(text, i, &code);
     } else {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", c);

@@ -23,8 +23,8 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The options given, by name; a flag's value is empty. An option given twice
-// counts as the last one.
+// The options given, by name; a flag's value is empty. An option may be
+// given once.
 class CommandLine {
  public:
   bool has(std::string_view name) const { return values_.find(name) != values_.end(); }
@@ -54,10 +54,16 @@ std::string help_text(std::string_view program, std::string_view about,
 int report_usage_error(std::string_view program, std::span<const OptionSpec> options,
                        std::string_view problem);
 
+// Writes out what standard output still holds. When it could not all be
+// written (a full disk, /dev/full), says so on standard error as coreutils
+// programs do, "PROGRAM: write error: REASON", and returns false.
+bool flush_standard_output(std::string_view program);
+
 // Text from outside (an argument, a token of a script) as a message quotes
 // it: in double quotes, at most 40 characters, then "..."; control bytes,
-// backslashes and bytes that are no UTF-8 written as \xNN or \\, so the
-// message stays one readable line.
+// backslashes and bytes that are no UTF-8 written as \xNN or \\, every
+// other character that is no printable ASCII as \uXXXX (\UXXXXXXXX past
+// U+FFFF), so the message stays one readable line and shows what it holds.
 std::string quote_text(std::string_view text);
 
 }  // namespace escort

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr const char* kProgram = "escort-headless";
-// The runner itself failed (no memory, say).
+// The runner itself failed (no memory, its standard output not written).
 constexpr int kRunnerFailed = 4;
 // A snapshot could not be written.
 constexpr int kSnapshotFailed = 5;
@@ -72,11 +72,11 @@ Ending run(int argc, char** argv, Counts& counts) {
   }
   if (args.has("--help")) {
     std::fputs(escort::help_text(kProgram, kAbout, kOptions).c_str(), stdout);
-    return {0, false};
+    return {escort::flush_standard_output(kProgram) ? 0 : kRunnerFailed, false};
   }
   if (args.has("--version")) {
     std::printf("%s %s\n", kProgram, escort::kVersion);
-    return {0, false};
+    return {escort::flush_standard_output(kProgram) ? 0 : kRunnerFailed, false};
   }
 
   escort::LocalTime clock;
@@ -152,5 +152,7 @@ int main(int argc, char** argv) {
     std::printf("exit=%d keys=%lld beeps=%lld pause_counts=%lld\n", ending.status,
                 static_cast<long long>(counts.keys), static_cast<long long>(counts.beeps),
                 static_cast<long long>(counts.pause_counts));
+  // The exit line is what a caller reads: lost, the run has failed.
+  if (ending.ran && !escort::flush_standard_output(kProgram)) return kRunnerFailed;
   return ending.status;
 }

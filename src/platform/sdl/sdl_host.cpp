@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/command_line.h"
 #include "platform/common/system_clock.h"
 #include "platform/sdl/ending_signals.h"
 #include "platform/sdl/screenshot.h"
@@ -124,6 +125,16 @@ std::optional<Key> game_key(SDL_Keycode sym, SDL_Scancode scan) {
   return std::nullopt;
 }
 
+// Why no window system took the window: the display named could not be
+// reached, or none is named.
+std::string no_display_reason() {
+  const char* x = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (x && *x) return "cannot connect to display " + quote_text(x);
+  if (wayland && *wayland) return "cannot connect to the Wayland display " + quote_text(wayland);
+  return "no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
 }  // namespace
 
 void SdlEnd::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -147,7 +158,7 @@ SdlHost::SdlHost(bool fullscreen) {
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
-    throw std::runtime_error("no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?)");
+    throw std::runtime_error(no_display_reason());
   window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kPlaneWidth * kStartScale, kPlaneHeight * kStartScale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -407,10 +418,11 @@ void SdlHost::save_picture() {
   const std::time_t now = std::time(nullptr);
   std::tm when{};
   localtime_r(&now, &when);
+  std::string why;
   const std::optional<std::string> name =
-      save_screenshot(picture_folder_, when, rgb.data(), kPlaneWidth, kPlaneHeight);
+      save_screenshot(picture_folder_, when, rgb.data(), kPlaneWidth, kPlaneHeight, &why);
   flash_title(name ? ("escort: saved " + picture_folder_ + "/" + *name).c_str()
-                   : "escort: the picture was not saved");
+                   : ("escort: the picture was not saved: " + why).c_str());
 }
 
 void SdlHost::open_keyboard() {

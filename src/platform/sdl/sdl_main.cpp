@@ -70,11 +70,11 @@ int main(int argc, char** argv) {
   }
   if (args.has("--help")) {
     std::fputs(escort::help_text(kProgram, kAbout, kOptions).c_str(), stdout);
-    return 0;
+    return escort::flush_standard_output(kProgram) ? 0 : 1;
   }
   if (args.has("--version")) {
     std::printf("%s %s\n", kProgram, escort::kVersion);
-    return 0;
+    return escort::flush_standard_output(kProgram) ? 0 : 1;
   }
   const escort::Language language = language_of(args);
 
