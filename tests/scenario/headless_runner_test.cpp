@@ -139,9 +139,23 @@ TEST(HeadlessRunner, ErrorsQuoteFortyCharactersWithControlBytesEscaped) {
   }
 }
 
+// A recording cut inside its last token (a full disk): the keys before the
+// cut are played as in any script that runs out, and standard error says
+// where it stopped.
+TEST(HeadlessRunner, AScriptCutInsideATokenPlaysToTheCut) {
+  std::string keys = "<RET><RET>1<RET>";
+  for (int i = 0; i < 22; ++i) keys += "<LT>";
+  Scenario s = run_headless(keys + "<L");
+  EXPECT_EQ(s.status, 3) << s.err;
+  EXPECT_EQ(s.keys, 4 + 22);
+  EXPECT_EQ(s.err,
+            "escort-headless: \"keys.txt\", line 1: the script ends inside the token \"<L\"; its "
+            "keys up to there are played\n");
+}
+
 TEST(HeadlessRunner, BadScriptsAreRefusedWithTheirLine) {
-  for (const char* script : {"<FOO>", "<snap:../up>", "<RET", "ä", "<snap:final>",
-                             "<clock:25:00:00>", "<clock:12:00>", "<clock:12:00:00"}) {
+  for (const char* script : {"<FOO>", "<snap:../up>", "<RET\n", "ä", "<snap:final>",
+                             "<clock:25:00:00>", "<clock:12:00>", "<clock:12:00:00\n", "<FO"}) {
     Scenario s = run_headless(script);
     expect_refused(s, script);
     EXPECT_NE(s.err.find("keys.txt\", line 1: "), std::string::npos) << s.err;

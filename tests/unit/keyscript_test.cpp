@@ -64,7 +64,13 @@ TEST(KeyScript, WhatNoKeyTypesIsAnErrorWithItsLine) {
   } cases[] = {
       {"<FOO>", 1},
       {"<ret>", 1},
-      {"12\n<RET", 2},
+      // A '<' without its '>' before a line end, or no start of a token.
+      {"12\n<RET\n", 2},
+      {"<RET\r\n1", 1},
+      {"1<FO", 1},
+      {"<clock:1x", 1},
+      {"<clock:12:00:000", 1},
+      {"<snap:a/", 1},
       {"<snap:>", 1},
       {"<snap:../x>", 1},
       {"<snap:a/b>", 1},
@@ -88,6 +94,36 @@ TEST(KeyScript, WhatNoKeyTypesIsAnErrorWithItsLine) {
       EXPECT_EQ(e.line, c.line) << c.script;
     }
   }
+}
+
+// A recording cut inside a token (a full disk, an older recorder): the keys
+// before the cut are played, and the script says where it stopped.
+TEST(KeyScript, AScriptEndingInsideATokenPlaysTheKeysBeforeIt) {
+  const struct {
+    std::string script;
+    std::size_t keys;
+    int line;
+    const char* token;
+  } cases[] = {
+      {"#rec\n" + std::string(1002, '1') + "<LT><LT><", 1004, 2, "<"},
+      {"12<L", 2, 1, "<L"},
+      {"<RET>\n<RET>\n<RE", 2, 3, "<RE"},
+      {"1<clock:12:0", 1, 1, "<clock:12:0"},
+      {"1<clock:", 1, 1, "<clock:"},
+      {"1<cl", 1, 1, "<cl"},
+      {"2<snap:ab", 1, 1, "<snap:ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    KeyScript script = parse_key_script(c.script);
+    ASSERT_TRUE(script.cut);
+    EXPECT_EQ(script.cut->line, c.line);
+    EXPECT_EQ(script.cut->token, c.token);
+    std::size_t keys = 0;
+    for (const ScriptStep& s : script.steps) keys += s.kind == StepKind::Key;
+    EXPECT_EQ(keys, c.keys);
+  }
+  EXPECT_FALSE(parse_key_script("1<RET>").cut);
 }
 
 TEST(KeyScript, ErrorsQuoteLittleOfABadTokenAndEscapeControlBytes) {

@@ -1,8 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +89,44 @@ TEST_F(RecordingTest, EachKeyIsInTheFileAsSoonAsItIsTaken) {
   EXPECT_EQ(steps_of(file_text(file)), "7");
   screen.inkey();
   EXPECT_EQ(steps_of(file_text(file)), "7<RET>");
+}
+
+// A disk that fills up while the game records (here a file size limit): the
+// token that no longer fits whole is taken back, the recording stops there
+// and says why, once; the game goes on and the file replays to that key.
+TEST_F(RecordingTest, AFullDiskEndsTheRecordingOnAWholeKey) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    FakeHost window;
+    int stops = 0;
+    std::string why;
+    {
+      RecordingHost host(window, create_recording_file(file.string()), [&](const std::string& w) {
+        ++stops;
+        why = w;
+      });
+      Screen screen(host);
+      window.type(std::string(1010, '<'));
+      for (int i = 0; i < 1010; ++i)
+        if (screen.inkey() != "<") _exit(4);
+    }
+    _exit(stops == 1 && why == std::strerror(EFBIG) ? 0 : 5);
+  }
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  const std::string text = file_text(file);
+  EXPECT_LE(text.size(), 4096u);
+  EXPECT_EQ(text.substr(text.size() - 4), "<LT>");
+  KeyScript script = parse_key_script(text);
+  EXPECT_FALSE(script.cut);
+  EXPECT_EQ(script.steps.size(), (text.size() - text.find('\n') - 1) / 4);
+  EXPECT_GT(script.steps.size(), 1000u);
 }
 
 TEST_F(RecordingTest, NeverThroughAnExistingFileOrLink) {

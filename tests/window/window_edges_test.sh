@@ -5,7 +5,8 @@
 # another program holds KIROKU.DAT the window stays alive (it repaints, its
 # close button works), says so in its title, and goes on once the file is
 # let go. A display named but not there is named in the message; F12 that
-# cannot save says why.
+# cannot save says why; a recording that runs out of room ends on a whole key
+# and says so in the title.
 #
 # usage: window_edges_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -160,6 +161,30 @@ xdotool windowfocus "$window" key F12
 expect_title "escort: the picture was not saved: */escort-*.png: No such file or directory" 4
 "$close_window" "$window"
 wait_for_end 2 "it was closed"
+
+# --- A recording that runs out of room ------------------------------------------
+# The recording may grow to 1 KiB only (ulimit -f, as a full disk): of 300
+# typed '<', the one that no longer fits whole is taken back, the title says
+# the recording stopped, the game goes on, and the file replays.
+mkdir -p "$work/cramped"
+: >"$work/cramped/KIROKU.DAT"
+(cd "$work/cramped" && trap '' XFSZ && ulimit -f 1 && SDL_AUDIODRIVER=dummy exec "$escort" --here --record rec.txt) \
+  >"$work/escort.out" 2>"$work/escort.err" &
+game_pid=$!
+find_window
+xdotool windowfocus "$window"
+xdotool type --delay 2 "$(printf '<%.0s' $(seq 300))"
+expect_title "escort: the recording stopped: File too large" 5
+kill -0 "$game_pid" 2>/dev/null || fail "escort ended when its recording stopped"
+rec=$work/cramped/rec.txt
+[ "$(tail -c 4 "$rec")" = "<LT>" ] || fail "the recording ends in '$(tail -c 12 "$rec")', not a whole <LT>"
+[ $(($(tail -n +2 "$rec" | wc -c) % 4)) -eq 0 ] || fail "the recording holds a part of a token"
+grep -q "^escort: the recording stops here: File too large$" "$work/escort.err" ||
+  fail "standard error says: $(cat "$work/escort.err")"
+"$close_window" "$window"
+wait_for_end 2 "it was closed"
+(cd "$work/cramped" && "$headless" --keys rec.txt --snap-dir snaps) >"$work/cramped.out" 2>&1
+[ $? -eq 3 ] || fail "the cut recording does not replay: $(cat "$work/cramped.out")"
 
 echo "window edges test passed"
 exit 0

@@ -37,8 +37,32 @@ std::optional<Key> key_of_token(std::string_view token) {
   return std::nullopt;
 }
 
-// The steps of one line that is not a comment.
-void parse_line(std::string_view line, int number, KeyScript& script) {
+// Whether text (what follows a '<') can begin a token that the script
+// knows, as what is left of one cut off at the end of a recording.
+bool starts_a_token(std::string_view text) {
+  for (std::string_view key : {"RET", "UP", "DOWN", "LEFT", "RIGHT", "SP", "BS", "LT"})
+    if (key.substr(0, text.size()) == text) return true;
+  for (std::string_view kind : {"snap:", "clock:"}) {
+    if (text.size() < kind.size()) {
+      if (kind.substr(0, text.size()) == text) return true;
+      continue;
+    }
+    if (text.substr(0, kind.size()) != kind) continue;
+    std::string_view rest = text.substr(kind.size());
+    if (kind == "snap:") return rest.empty() || valid_snapshot_name(rest);
+    // A time of day, cut: HH:MM:SS up to where it ends.
+    constexpr std::string_view kShape = "00:00:00";
+    if (rest.size() >= kShape.size()) return false;
+    for (std::size_t k = 0; k < rest.size(); ++k)
+      if (kShape[k] == ':' ? rest[k] != ':' : (rest[k] < '0' || rest[k] > '9')) return false;
+    return true;
+  }
+  return false;
+}
+
+// The steps of one line that is not a comment; at_end when nothing, not
+// even a line end, follows it.
+void parse_line(std::string_view line, int number, bool at_end, KeyScript& script) {
   for (std::size_t i = 0; i < line.size();) {
     auto c = static_cast<unsigned char>(line[i]);
     if (c == '\t') {
@@ -47,8 +71,13 @@ void parse_line(std::string_view line, int number, KeyScript& script) {
     }
     if (c == '<') {
       std::size_t end = line.find('>', i);
-      if (end == std::string_view::npos)
+      if (end == std::string_view::npos) {
+        if (at_end && starts_a_token(line.substr(i + 1))) {
+          script.cut = ScriptCut{number, std::string(line.substr(i))};
+          return;
+        }
         throw KeyScriptError(number, "a '<' without its '>': " + quote_text(line.substr(i)));
+      }
       std::string_view whole = line.substr(i, end - i + 1);
       std::string_view token = whole.substr(1, whole.size() - 2);
       i = end + 1;
@@ -106,7 +135,7 @@ KeyScript parse_key_script(std::string_view utf8) {
     std::size_t end = utf8.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = utf8.size();
     std::string_view line = utf8.substr(start, end - start);
-    if (!line.empty() && line.front() != '#') parse_line(line, number, script);
+    if (!line.empty() && line.front() != '#') parse_line(line, number, end == utf8.size(), script);
     // A line ends with "\n", "\r\n" or a lone "\r".
     if (end < utf8.size() && utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n')
       ++end;
@@ -114,6 +143,15 @@ KeyScript parse_key_script(std::string_view utf8) {
     ++number;
   }
   return script;
+}
+
+void report_script_cut(std::string_view program, std::string_view what, const KeyScript& script) {
+  if (!script.cut) return;
+  std::fprintf(stderr,
+               "%.*s: %.*s, line %d: the script ends inside the token %s; its keys up to there "
+               "are played\n",
+               static_cast<int>(program.size()), program.data(), static_cast<int>(what.size()),
+               what.data(), script.cut->line, quote_text(script.cut->token).c_str());
 }
 
 std::string key_token(const Key& key) {

@@ -31,10 +31,18 @@ struct NamedSnapshot {
   int line = 0;  // where the script asks for it
 };
 
+// Where a script that ends inside a token (a recording cut by a full disk)
+// stops: its line, and the start of the token that is cut.
+struct ScriptCut {
+  int line = 0;
+  std::string token;
+};
+
 struct KeyScript {
   std::vector<ScriptStep> steps;
   std::vector<NamedSnapshot> snapshots;  // of the Snapshot steps, in order
   std::vector<LocalTime> clocks;         // of the Clock steps, in order
+  std::optional<ScriptCut> cut;          // the steps are those before it
 };
 
 // A script that cannot be run, with the line it went wrong on.
@@ -48,8 +56,14 @@ struct KeyScriptError : std::runtime_error {
 // are ignored; a line whose first character is '#' is a comment; the tokens
 // <RET> <UP> <DOWN> <LEFT> <RIGHT> <SP> <BS> <LT> are keys, <snap:NAME> a
 // snapshot and <clock:HH:MM:SS> a clock setting. Anything else that is not
-// a key of the keyboard is an error.
+// a key of the keyboard is an error, but for the start of a token at the
+// very end of the text, with no line end after it: a recording cut there
+// plays to that point (see KeyScript::cut).
 KeyScript parse_key_script(std::string_view utf8);
+
+// "PROGRAM: WHAT, line N: ..." on standard error when the script ends
+// inside a token; nothing otherwise.
+void report_script_cut(std::string_view program, std::string_view what, const KeyScript& script);
 
 // The key as a script writes it: <RET>, <UP>, <SP>, <LT> for '<', the
 // character itself otherwise.

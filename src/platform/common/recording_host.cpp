@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/common/command_line.h"
 #include "platform/common/key_script.h"
@@ -32,7 +33,10 @@ int create_recording_file(const std::string& path) {
   return fd;
 }
 
-RecordingHost::RecordingHost(Host& inner, int fd) : inner_(inner), fd_(fd) { write(kHeader); }
+RecordingHost::RecordingHost(Host& inner, int fd, std::function<void(const std::string&)> stopped)
+    : inner_(inner), fd_(fd), stopped_(std::move(stopped)) {
+  write(kHeader);
+}
 
 RecordingHost::~RecordingHost() { close(fd_); }
 
@@ -57,21 +61,34 @@ LocalTime RecordingHost::local_time() {
   return whole;
 }
 
+// Each token goes out whole or not at all, so that the file always ends on a
+// whole key: what a short write got out (a full disk) is taken back.
 void RecordingHost::write(std::string_view text) {
   if (failed_ || text.empty()) return;
-  line_start_ = text.back() == '\n';
-  while (!text.empty()) {
-    ssize_t n = ::write(fd_, text.data(), text.size());
+  std::string_view rest = text;
+  int error = 0;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd_, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      // The game goes on; only the recording ends here.
-      std::fprintf(stderr, "escort: the recording stops here: %s\n",
-                   n < 0 ? std::strerror(errno) : "nothing written");
-      failed_ = true;
-      return;
+      error = n < 0 ? errno : ENOSPC;
+      break;
     }
-    text.remove_prefix(static_cast<std::size_t>(n));
+    rest.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (rest.empty()) {
+    written_ += static_cast<off_t>(text.size());
+    line_start_ = text.back() == '\n';
+    return;
+  }
+  failed_ = true;
+  // Where even this fails, a replay stops at the cut token.
+  if (rest.size() != text.size() && ::ftruncate(fd_, written_) == 0)
+    ::lseek(fd_, written_, SEEK_SET);
+  // The game goes on; only the recording ends here.
+  const std::string why = std::strerror(error);
+  std::fprintf(stderr, "escort: the recording stops here: %s\n", why.c_str());
+  if (stopped_) stopped_(why);
 }
 
 }  // namespace escort

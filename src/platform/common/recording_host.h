@@ -2,7 +2,10 @@
 // written as a key script while the game runs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,8 +29,10 @@ int create_recording_file(const std::string& path);
 // written as it happens, so a game that is killed keeps its keys so far.
 class RecordingHost : public Host {
  public:
-  // Writes to fd, which it closes at the end.
-  RecordingHost(Host& inner, int fd);
+  // Writes to fd, which it closes at the end. A write that fails (a full
+  // disk) ends the recording on the last whole token; it says so on
+  // standard error and to stopped, with the reason.
+  RecordingHost(Host& inner, int fd, std::function<void(const std::string&)> stopped = {});
   ~RecordingHost() override;
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
@@ -52,6 +57,8 @@ class RecordingHost : public Host {
 
   Host& inner_;
   int fd_;
+  std::function<void(const std::string&)> stopped_;
+  off_t written_ = 0;  // the bytes of the whole tokens written
   bool line_start_ = true;
   bool failed_ = false;
 };

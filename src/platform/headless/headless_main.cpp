@@ -91,15 +91,16 @@ Ending run(int argc, char** argv, Counts& counts) {
 
   const std::optional<std::string> keys_file = args.value("--keys");
   escort::KeyScript script;
+  const std::string script_name =
+      keys_file ? escort::quote_text(*keys_file) : std::string("standard input");
   try {
     script = escort::parse_key_script(escort::read_script_file(keys_file));
   } catch (const escort::ScriptFileError& e) {
     return {usage(e.what()), false};
   } catch (const escort::KeyScriptError& e) {
-    return {usage((keys_file ? escort::quote_text(*keys_file) : std::string("standard input")) +
-                  ", " + e.what()),
-            false};
+    return {usage(script_name + ", " + e.what()), false};
   }
+  escort::report_script_cut(kProgram, script_name, script);
   if (snap_pauses)
     for (const escort::NamedSnapshot& s : script.snapshots)
       if (pause_snapshot_name(s.name))

@@ -81,6 +81,9 @@ class SdlHost : public Host, public KeyboardGate {
   void file_in_use(std::string_view name, bool in_use) override;
   void result_not_stored(int number) override;
 
+  // The text in the window's title for a moment.
+  void show_notice(const std::string& text) { flash_title(text.c_str()); }
+
   // While a replay runs: typed keys are dropped, Esc opens the gate again.
   void close_keyboard() override { keyboard_open_ = false; }
   void open_keyboard() override;

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     } catch (const escort::KeyScriptError& e) {
       return usage(escort::quote_text(*file) + ", " + e.what());
     }
+    escort::report_script_cut(kProgram, escort::quote_text(*file), *replay);
   }
   const std::optional<std::string> record_file = args.value("--record");
   int record_fd = -1;
@@ -147,7 +148,10 @@ int main(int argc, char** argv) {
   std::optional<escort::ReplayHost> replaying;
   if (replay) host = &replaying.emplace(*host, *window, std::move(*replay));
   std::optional<escort::RecordingHost> recording;
-  if (record_file) host = &recording.emplace(*host, record_fd);
+  if (record_file)
+    host = &recording.emplace(*host, record_fd, [&window](const std::string& why) {
+      window->show_notice("escort: the recording stopped: " + why);
+    });
 
   escort::Screen screen(*host);
   screen.set_translation(escort::translation_for(language));
