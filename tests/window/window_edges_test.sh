@@ -6,7 +6,9 @@
 # close button works), says so in its title, and goes on once the file is
 # let go. A display named but not there is named in the message; F12 that
 # cannot save says why; a recording that runs out of room ends on a whole key
-# and says so in the title.
+# and says so in the title. F11 pressed again and again where no window
+# manager makes full screen says so once, not for as long as the presses go
+# on.
 #
 # usage: window_edges_test.sh ESCORT ESCORT-HEADLESS CLOSE-WINDOW
 set -uo pipefail
@@ -185,6 +187,24 @@ grep -q "^escort: the recording stops here: File too large$" "$work/escort.err" 
 wait_for_end 2 "it was closed"
 (cd "$work/cramped" && "$headless" --keys rec.txt --snap-dir snaps) >"$work/cramped.out" 2>&1
 [ $? -eq 3 ] || fail "the cut recording does not replay: $(cat "$work/cramped.out")"
+
+# --- F11 again and again without a window manager ---------------------------------
+# Twenty presses over four seconds: the title says there is no full screen
+# once, for its moment, and is plain again well before the presses end.
+start_escort f11
+xdotool windowfocus "$window"
+: >"$work/f11-titles"
+xdotool key F11
+expect_title "escort: no full screen here*" 2
+for i in $(seq 2 20); do
+  xdotool key F11
+  [ "$i" -gt 13 ] && xdotool getwindowname "$window" >>"$work/f11-titles"
+  sleep 0.2
+done
+grep -qv '^Escort$' "$work/f11-titles" &&
+  fail "the title still flashes in the burst's last second: $(sort -u "$work/f11-titles" | tr '\n' '|')"
+"$close_window" "$window"
+wait_for_end 2 "it was closed"
 
 echo "window edges test passed"
 exit 0

@@ -385,7 +385,8 @@ void SdlHost::match_real_size() {
   if (real->w == w && real->h == h) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
     SDL_SetWindowFullscreen(window_, 0);
-    flash_title("escort: no full screen here (the window manager did not make it)");
+    if (no_full_screen_.say_at(std::chrono::steady_clock::now()))
+      flash_title("escort: no full screen here (the window manager did not make it)");
     SDL_GetWindowSize(window_, &w, &h);
     if (real->w == w && real->h == h) return;
   }

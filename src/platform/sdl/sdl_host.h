@@ -13,6 +13,7 @@
 
 #include "platform/common/picture_fit.h"
 #include "platform/common/replay_host.h"
+#include "platform/sdl/burst_notice.h"
 #include "screen/frame.h"
 #include "screen/host.h"
 
@@ -147,6 +148,7 @@ class SdlHost : public Host, public KeyboardGate {
   std::uint64_t empty_poll_revision_ = 0;
   // When a flashed title goes back to the plain one.
   std::optional<std::chrono::steady_clock::time_point> title_until_;
+  BurstNotice no_full_screen_;
   std::string picture_folder_ = ".";
 };
 
