@@ -399,6 +399,10 @@ class PhoneTest(unittest.TestCase):
         page.settle()
         want, _, _ = png_rgb(Headless(self.work, "<RET><snap:page1>", "00:00:00", b"").png("page1"))
         self.assertEqual(page.evaluate("escortFit.shown.scale"), 0)
+        # The game's canvas, under the view, is still the picture screen
+        # readers find.
+        nodes = page.send("Accessibility.getFullAXTree")["nodes"]
+        self.assertIn("image", [n.get("role", {}).get("value") for n in nodes if not n.get("ignored")])
         picture = self.page_box(page)["picture"]
         shot = os.path.join(self.work, "sharp-bilinear.png")
         page.screenshot(shot, clip={"x": picture["x"], "y": picture["y"],
@@ -487,9 +491,9 @@ class PhoneTest(unittest.TestCase):
     def test_loading_shows_its_progress(self):
         def slow(p):
             p.send("Network.enable")
-            # About 1.6 Mbit/s.
+            # About 4 Mbit/s: a few seconds for the game's code.
             p.send("Network.emulateNetworkConditions", {"offline": False, "latency": 20,
-                                                       "downloadThroughput": 200000, "uploadThroughput": 200000})
+                                                       "downloadThroughput": 500000, "uploadThroughput": 500000})
             p.send("Page.addScriptToEvaluateOnNewDocument", {"source": (
                 "window.loadingSeen = []; new MutationObserver(() => { const e = document.getElementById('loading');"
                 " if (e && !e.hidden) loadingSeen.push(e.textContent); }).observe(document, {subtree: true,"

@@ -153,7 +153,9 @@ var escortFit = (function () {
     view.style.transform = 'scale(' + 1 / ratio + ')';
     place(hint, roomLeft, y + h);
     view.hidden = size.scale !== 0;
-    screen.style.visibility = size.scale !== 0 ? 'visible' : 'hidden';
+    // Unseen under the view, not hidden: screen readers still find the
+    // picture and its name there.
+    screen.style.opacity = size.scale !== 0 ? '' : '0';
     if (size.scale === 0) {
       useSharpScale(size.w, size.h);
     } else {
