@@ -189,6 +189,7 @@ NAMED_KEYS = {
     "LT": ("<", "Comma", 188, "<"),
     "F11": ("F11", "F11", 122, ""),
     "F12": ("F12", "F12", 123, ""),
+    "ESC": ("Escape", "Escape", 27, ""),
 }
 # The keypad with NumLock off: what each digit key says it is.
 KEYPAD_NUMLOCK_OFF = {

@@ -337,6 +337,24 @@ class PageTest(BrowserTestCase):
         page.settle()
         self.assertEqual(page.evaluate("window.seen"), [["F12", False], ["a", False], ["Enter", True]])
 
+    def test_the_help_panel_holds_the_keys_until_it_is_closed(self):
+        page, _ = self.play("<snap:title>")
+        # Opened by a click: the panel in the page's language, the keys its own.
+        page.evaluate("document.getElementById('help').dispatchEvent(new MouseEvent('click', {detail: 1}))")
+        page.wait_for("document.getElementById('help-panel').open")
+        shown = page.evaluate("[...document.querySelectorAll('#help-panel [data-help]')]"
+                              ".filter(e => !e.hidden).map(e => e.lang)")
+        self.assertEqual(shown, [page.evaluate("document.documentElement.lang")])
+        self.assertIn("スペース", page.evaluate("document.getElementById('help-panel').innerText"))
+        for key in ["1", "DOWN", "y"]:
+            page.press(key)
+        page.press("ESC")
+        page.wait_for("!document.getElementById('help-panel').open")
+        self.assertEqual(page.wait_state("true")["keysTaken"], 0)
+        # Closed, the keys are the game's again.
+        page.type_keys(["RET"])
+        page.settle()
+
     # --- Results ---------------------------------------------------------
 
     def test_a_failed_write_back_is_shown_and_tried_again(self):

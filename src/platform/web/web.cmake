@@ -21,11 +21,11 @@ set(ESCORT_WEB_SHARED_SOURCES ${ESCORT_PLATFORM_COMMON_DIR}/key_script.cpp
   ${ESCORT_PLATFORM_COMMON_DIR}/command_line.cpp)
 
 # The page's scripts, put in front of the game's own in this order: its
-# words, its layout, the pad, the loading, the host's side, the resume and
-# the text mirror.
+# words, its layout, the pad, the loading, the host's side, the resume, the
+# text mirror and the "?" panel.
 set(ESCORT_WEB_PAGE_SCRIPTS ${ESCORT_WEB_DIR}/words.js ${ESCORT_WEB_DIR}/fit.js
   ${ESCORT_WEB_DIR}/pad.js ${ESCORT_WEB_DIR}/loading.js ${ESCORT_WEB_DIR}/page.js
-  ${ESCORT_WEB_DIR}/resume.js ${ESCORT_WEB_DIR}/mirror.js)
+  ${ESCORT_WEB_DIR}/resume.js ${ESCORT_WEB_DIR}/mirror.js ${ESCORT_WEB_DIR}/help.js)
 set(ESCORT_WEB_PRE_JS)
 foreach(script IN LISTS ESCORT_WEB_PAGE_SCRIPTS)
   list(APPEND ESCORT_WEB_PRE_JS "SHELL:--pre-js ${script}")
