@@ -31,6 +31,7 @@
       label();
       for (const part of panel.querySelectorAll('[data-help]'))
         part.hidden = part.lang !== language();
+      panel.setAttribute('aria-labelledby', 'help-title-' + language());
       panel.showModal();
       close.focus();
     });
