@@ -218,6 +218,18 @@ class ResultsFile : public InTempDir {
     return s;
   }
 
+  // Whether a lock on the file keeps another descriptor out (not where
+  // flock does nothing, as in the browser build under Node).
+  static bool locks_keep_others_out() {
+    write_file(kResultsFile, "");
+    const int a = open(kResultsFile, O_RDONLY | O_CLOEXEC),
+              b = open(kResultsFile, O_RDONLY | O_CLOEXEC);
+    const bool out = a >= 0 && b >= 0 && flock(a, LOCK_EX) == 0 && flock(b, LOCK_EX | LOCK_NB) != 0;
+    if (a >= 0) close(a);
+    if (b >= 0) close(b);
+    return out;
+  }
+
   // Whether the process pid is still running ms milliseconds from now.
   static bool still_runs_after(pid_t pid, int ms) {
     usleep(static_cast<useconds_t>(ms) * 1000);
@@ -364,6 +376,7 @@ struct RealTimeHost : FakeHost {
 // written the start of its line: a game that reads or stores meanwhile waits
 // for the lock, and then finds that line whole.
 TEST_F(ResultsFile, ReadersAndWritersWaitForAStoreInProgress) {
+  if (!locks_keep_others_out()) GTEST_SKIP() << "file locks keep nobody out here";
   struct Case {
     const char* what;
     std::function<int(Game&)> game;  // its exit status
@@ -421,6 +434,7 @@ TEST_F(ResultsFile, ReadersAndWritersWaitForAStoreInProgress) {
 // error 71 after ten, leaving the file as it was. A shared lock holds a
 // store, not a reader.
 TEST_F(ResultsFile, AFileHeldByAnotherProgramIsWaitedForThenError71) {
+  if (!locks_keep_others_out()) GTEST_SKIP() << "file locks keep nobody out here";
   struct Case {
     const char* what;
     int held;  // the other program's lock
