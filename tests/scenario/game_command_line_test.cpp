@@ -11,6 +11,7 @@
 
 #include "in_temp_dir.h"
 #include "platform/common/version.h"
+#include "printers.h"
 #include "scenario.h"
 
 namespace escort::testing {
@@ -173,9 +174,7 @@ TEST(GameCommandLine, TheResultsLiveInThePlayersDataFolder) {
     EXPECT_EQ(slurp(folder / "KIROKU.DAT"), c.kiroku_before ? c.kiroku_before : "") << c.name;
     // A folder it makes is the player's alone.
     if (!c.kiroku_before) {
-      EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
-                std::filesystem::perms::owner_all)
-          << c.name;
+      EXPECT_EQ(octal_mode(std::filesystem::status(folder).permissions()), "0700") << c.name;
     }
     EXPECT_EQ(files_in(s.dir), (std::vector<std::string>{"stderr.txt", "stdout.txt"})) << c.name;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "in_temp_dir.h"
+#include "printers.h"
 
 namespace escort {
 namespace {
@@ -108,9 +109,7 @@ TEST(PlayerFolders, PreparingMakesTheFolderAndAnEmptyFileAndKeepsWhatIsThere) {
   ASSERT_TRUE(prepare_data_folder(folder.string(), &error)) << error;
   EXPECT_EQ(std::filesystem::file_size(folder / "KIROKU.DAT"), 0u);
   for (const auto& made : {temp.path() / "a", temp.path() / "a/b", folder})
-    EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_all)
-        << made;
+    EXPECT_EQ(octal_mode(std::filesystem::status(made).permissions()), "0700") << made;
 
   // Results are never touched again.
   std::ofstream(folder / "KIROKU.DAT", std::ios::binary) << "1,100,10,0,0\r\n";
