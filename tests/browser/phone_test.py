@@ -197,6 +197,19 @@ class PhoneTest(unittest.TestCase):
         self.assertEqual(page.stored_results(), headless.kiroku())
         self.assertEqual(headless.kiroku(), b"16,97,10,0,100\r\n")
 
+        # With the network gone, a reload starts the page and the history
+        # shows the battle.
+        self.wait_until_kept(page)
+        go_offline(self.browser, page)
+        page.reload()
+        steps = parse_script("<RET><RET>3<snap:history>")
+        history = Headless(self.work, headless_script(steps), "00:00:27", headless.kiroku())
+        for name in ("RET", "RET", "3"):
+            touch(page, pad_key(name))
+            page.keys_sent += 1
+        page.settle()
+        self.expect_picture(page, history.png("history"), "history-offline")
+
     def test_pad_and_keyboard_share_one_queue_in_the_order_pressed(self):
         # Pauses as the game makes them (a wait coefficient of 1): keys
         # pressed meanwhile, by finger and keyboard in turn, wait their turn.
