@@ -33,8 +33,16 @@ void replace_file(const std::filesystem::path& path, const std::string& bytes,
   std::filesystem::path tmp;
   int fd = -1;
   for (int tries = 0; fd < 0; ++tries) {
-    tmp = path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) +
-                                "-" + std::to_string(++count) + ".tmp");
+    // Built by appending: GCC 12 at -O3 takes "." + std::string for an
+    // overlapping copy.
+    std::string name(1, '.');
+    name += path.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(++count);
+    name += ".tmp";
+    tmp = path.parent_path() / name;
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || tries == kMaxTries)) fail(path, std::strerror(errno));
   }
