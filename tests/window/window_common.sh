@@ -41,9 +41,11 @@ fail() {
   exit 1
 }
 
-# Starts a 1600 x 1000 virtual X server and points DISPLAY at it.
+# Starts a 1600 x 1000 virtual X server and points DISPLAY at it. It never
+# resets: a server that resets when its last client leaves refuses the next
+# game started at that moment ("cannot connect to display").
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
