@@ -18,19 +18,6 @@ require_tools Xvfb xdotool import convert compare
 begin_work "record and replay test"
 mkdir -p "$work/snaps"
 
-# Starts escort in $work/DIR (made, with an empty KIROKU.DAT) with the
-# arguments given, and waits for its window.
-start_escort() {
-  local dir="$work/$1"
-  shift
-  mkdir -p "$dir"
-  : >"$dir/KIROKU.DAT"
-  (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$escort" --here "$@") >"$work/escort.out" 2>"$work/escort.err" &
-  game_pid=$!
-  find_window
-  xdotool windowfocus "$window"
-}
-
 # Ends the game started last, at once.
 kill_escort() {
   kill -KILL "$game_pid" 2>/dev/null

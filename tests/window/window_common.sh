@@ -104,11 +104,23 @@ expect_picture() {
   fail "the window does not show $name ($size${crop:+, $crop}) within $seconds s: $diff pixels differ"
 }
 
-# Waits up to SECONDS for the game ($game_pid) to end, then fails unless it
-# ended with status 0 and wrote nothing on standard error. WHEN says what
-# the wait began with, for the message.
-expect_clean_exit() {
-  local seconds=$1 when=$2 status
+# Starts escort in $work/DIR (made, with an empty KIROKU.DAT) with the
+# arguments given, waits for its window and gives it the keyboard.
+start_escort() {
+  local dir="$work/$1"
+  shift
+  mkdir -p "$dir"
+  : >"$dir/KIROKU.DAT"
+  (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$escort" --here "$@") >"$work/escort.out" 2>"$work/escort.err" &
+  game_pid=$!
+  find_window
+  xdotool windowfocus "$window"
+}
+
+# Waits up to SECONDS for the game ($game_pid) to end; sets $status. WHEN
+# says what the wait began with, for the message.
+wait_for_end() {
+  local seconds=$1 when=$2
   for _ in $(seq $((seconds * 10))); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
@@ -117,7 +129,14 @@ expect_clean_exit() {
   wait "$game_pid"
   status=$?
   game_pid=''
-  [ "$status" -eq 0 ] || fail "escort ended with $status after $when"
+}
+
+# Waits as wait_for_end, then fails unless the game ended with status 0 and
+# wrote nothing on standard error.
+expect_clean_exit() {
+  local status
+  wait_for_end "$@"
+  [ "$status" -eq 0 ] || fail "escort ended with $status after $2"
   [ -s "$work/escort.err" ] && fail "escort wrote on standard error: $(cat "$work/escort.err")"
   return 0
 }

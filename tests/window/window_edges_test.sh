@@ -20,31 +20,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_common.sh"
 require_tools Xvfb xdotool import convert compare flock
 begin_work "window edges test"
 
-# Starts escort in $work/DIR (made, with an empty KIROKU.DAT) with the
-# arguments given, and waits for its window.
-start_escort() {
-  local dir="$work/$1"
-  shift
-  mkdir -p "$dir"
-  : >"$dir/KIROKU.DAT"
-  (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$escort" --here "$@") >"$work/escort.out" 2>"$work/escort.err" &
-  game_pid=$!
-  find_window
-}
-
-# Waits up to SECONDS for the game to end; sets $status.
-wait_for_end() {
-  local seconds=$1 when=$2
-  for _ in $(seq $((seconds * 10))); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "escort still runs $seconds s after $when"
-  wait "$game_pid"
-  status=$?
-  game_pid=''
-}
-
 # Waits up to SECONDS until the recording FILE holds COUNT Returns.
 wait_for_returns() {
   local file=$1 count=$2 seconds=$3 deadline=$((SECONDS + $3))
