@@ -22,8 +22,8 @@ using namespace std::string_literals;
 #ifdef ESCORT_GAME
 
 constexpr char kUsage[] =
-    "usage: escort [--here] [--fullscreen] [--record FILE] [--replay FILE] [--lang ja|en] [--help] "
-    "[--version]\n";
+    "usage: escort [--here] [--fullscreen] [--record FILE] [--replay FILE]\n"
+    "              [--lang ja|en] [--help] [--version]\n";
 
 Scenario run_game(const std::vector<std::string>& args, RunOptions options = {}) {
   options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -48,6 +48,7 @@ TEST(GameCommandLine, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.substr(0, sizeof kUsage - 1), kUsage);
+  EXPECT_LE(widest_line(help.out), 80u) << help.out;
   for (const char* option : {"--here", "--fullscreen", "--record FILE", "--replay FILE",
                              "--lang ja|en", "--help", "--version"})
     EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;

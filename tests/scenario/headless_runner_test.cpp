@@ -68,8 +68,8 @@ TEST(HeadlessRunner, MissingResultsFileReportsThenExits1AfterAKey) {
 }
 
 constexpr char kUsage[] =
-    "usage: escort-headless [--keys FILE] [--clock HH:MM:SS] [--snap-dir DIR] [--lang ja|en] "
-    "[--snap-pauses] [--help] [--version]\n";
+    "usage: escort-headless [--keys FILE] [--clock HH:MM:SS] [--snap-dir DIR]\n"
+    "                       [--lang ja|en] [--snap-pauses] [--help] [--version]\n";
 
 // Status 2, nothing on standard output, and on standard error one line that
 // says what is wrong, then the usage.
@@ -180,6 +180,7 @@ TEST(HeadlessRunner, HelpAndVersionSayItAndWriteNothing) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.substr(0, sizeof kUsage - 1), kUsage);
+  EXPECT_LE(widest_line(help.out), 80u) << help.out;
   for (const char* option :
        {"--keys FILE", "--clock HH:MM:SS", "--snap-dir DIR", "--lang ja|en", "--snap-pauses"})
     EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -225,6 +226,16 @@ Scenario run_program(const std::string& path, const std::vector<std::string>& ar
   s.dir = make_temp_dir("escort-scenario");
   for (const auto& [name, bytes] : options.files) spit(s.dir / name, bytes);
   return run_with(std::move(s), path, args, options);
+}
+
+std::size_t widest_line(const std::string& text) {
+  std::size_t widest = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, end - start);
+    start = end + 1;
+  }
+  return widest;
 }
 
 }  // namespace escort::testing

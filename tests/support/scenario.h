@@ -92,4 +92,8 @@ struct RunOptions {
 Scenario run_program(const std::string& path, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
+// The longest line of a program's ASCII output, in columns: --help and the
+// usage fit in a terminal's 80.
+std::size_t widest_line(const std::string& text);
+
 }  // namespace escort::testing

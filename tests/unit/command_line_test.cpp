@@ -76,6 +76,31 @@ TEST(CommandLine, UsageAndHelpNameEveryOption) {
             "  --fast        a flag\n");
 }
 
+// Options enough that the usage and a help go past a terminal's 80 columns.
+constexpr OptionSpec kManyOptions[] = {
+    {"--keys", "FILE", "the key script"},
+    {"--clock", "HH:MM:SS",
+     "the time of day until the script sets it, in hours, minutes "
+     "and seconds of a clock"},
+    {"--snap-dir", "DIR", "where snapshots go"},
+    {"--lang", "ja|en", "the language"},
+    {"--snap-pauses", "", "a flag"},
+};
+
+TEST(CommandLine, UsageAndHelpWrapAtEightyColumnsUnderTheirOwnColumn) {
+  EXPECT_EQ(usage_line("program", kManyOptions),
+            "usage: program [--keys FILE] [--clock HH:MM:SS] [--snap-dir DIR] [--lang ja|en]\n"
+            "               [--snap-pauses]\n");
+  const std::string help = help_text("program", "Does things.", kManyOptions);
+  EXPECT_NE(
+      help.find("\n"
+                "  --clock HH:MM:SS  the time of day until the script sets it, in hours, minutes\n"
+                "                    and seconds of a clock\n"
+                "  --snap-dir DIR    where snapshots go\n"),
+      std::string::npos)
+      << help;
+}
+
 // Text in double quotes.
 std::string in_quotes(const std::string& text) {
   std::string out(1, '"');
@@ -117,7 +142,8 @@ TEST(CommandLine, QuotedTextIsShortAndOneLine) {
       {std::string(40, 'x'), in_quotes(std::string(40, 'x'))},
       {std::string(41, 'x'), in_quotes(std::string(40, 'x')) + "..."},
       // Forty characters, not forty bytes.
-      {std::string(20, '\0') + twenty_kanji + "敵", in_quotes(twenty_nuls + twenty_escaped) + "..."},
+      {std::string(20, '\0') + twenty_kanji + "敵",
+       in_quotes(twenty_nuls + twenty_escaped) + "..."},
   };
   for (const auto& c : cases) EXPECT_EQ(quote_text(c.text), c.quoted) << c.text;
 }

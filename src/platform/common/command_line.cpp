@@ -11,6 +11,8 @@ namespace escort {
 namespace {
 
 constexpr std::size_t kQuotedCharacters = 40;
+// A terminal's width: --help and the usage fit in it.
+constexpr std::size_t kTerminalColumns = 80;
 
 const OptionSpec* find_option(std::span<const OptionSpec> options, std::string_view name) {
   for (const OptionSpec& o : options)
@@ -75,6 +77,40 @@ std::size_t utf8_character(std::string_view s, std::size_t i, char32_t* code) {
   return n;
 }
 
+// The words of a text, split at its blanks.
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t blank = std::min(text.find(' ', start), text.size());
+    if (blank > start) out.emplace_back(text.substr(start, blank - start));
+    start = blank + 1;
+  }
+  return out;
+}
+
+// HEAD and the words after it, one blank apart, in lines of at most
+// kTerminalColumns where the words allow; a line that goes on starts with
+// INDENT blanks. Ends with a line end.
+std::string wrap_words(const std::string& head, const std::vector<std::string>& words,
+                       std::size_t indent) {
+  std::string out = head;
+  std::size_t column = head.size();
+  for (const std::string& word : words) {
+    if (column > indent && column + 1 + word.size() > kTerminalColumns) {
+      out += '\n';
+      out.append(indent, ' ');
+      out += word;
+      column = indent + word.size();
+    } else {
+      out += ' ';
+      out += word;
+      column += 1 + word.size();
+    }
+  }
+  out += '\n';
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> CommandLine::value(std::string_view name) const {
@@ -118,19 +154,14 @@ CommandLine parse_command_line(std::span<const OptionSpec> options, int argc,
 }
 
 std::string usage_line(std::string_view program, std::span<const OptionSpec> options) {
-  std::string out = "usage: ";
-  out += program;
+  std::vector<std::string> words;
   for (const OptionSpec& o : options) {
-    out += " [";
-    out += o.name;
-    if (!o.value.empty()) {
-      out += ' ';
-      out += o.value;
-    }
-    out += ']';
+    std::string word = "[" + std::string(o.name);
+    if (!o.value.empty()) word += " " + std::string(o.value);
+    words.push_back(word + "]");
   }
-  out += '\n';
-  return out;
+  const std::string head = "usage: " + std::string(program);
+  return wrap_words(head, words, head.size() + 1);
 }
 
 std::string help_text(std::string_view program, std::string_view about,
@@ -143,17 +174,13 @@ std::string help_text(std::string_view program, std::string_view about,
   for (const OptionSpec& o : options)
     width = std::max(width, o.name.size() + (o.value.empty() ? 0 : o.value.size() + 1));
   for (const OptionSpec& o : options) {
-    std::string left(o.name);
+    std::string left = "  " + std::string(o.name);
     if (!o.value.empty()) {
       left += ' ';
       left += o.value;
     }
-    left.resize(width, ' ');
-    out += "  ";
-    out += left;
-    out += "  ";
-    out += o.help;
-    out += '\n';
+    left.resize(2 + width + 1, ' ');
+    out += wrap_words(left, words_of(o.help), left.size() + 1);
   }
   return out;
 }

@@ -42,10 +42,13 @@ class CommandLine {
 CommandLine parse_command_line(std::span<const OptionSpec> options, int argc,
                                const char* const* argv);
 
-// "usage: PROGRAM [--keys FILE] [--snap-pauses] ..." with a line end.
+// "usage: PROGRAM [--keys FILE] [--snap-pauses] ..." with a line end, in
+// lines of at most 80 columns: a line that goes on is indented under the
+// first option.
 std::string usage_line(std::string_view program, std::span<const OptionSpec> options);
 
-// The usage line, what the program does, and one line per option.
+// The usage, what the program does (ABOUT, in lines of its own), and each
+// option with its help, the help going on in its own column past 80 columns.
 std::string help_text(std::string_view program, std::string_view about,
                       std::span<const OptionSpec> options);
 

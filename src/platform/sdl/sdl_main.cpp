@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kProgram = "escort";
 
 constexpr escort::OptionSpec kOptions[] = {
-    {"--here", "", "play in the current directory, with its KIROKU.DAT (which must exist)"},
+    {"--here", "", "play in the current directory; its KIROKU.DAT must exist"},
     {"--fullscreen", "", "start in full screen"},
     {"--record", "FILE", "write every key the game takes to FILE, a new file"},
     {"--replay", "FILE", "play the key script FILE; Esc hands the game to the keyboard"},
