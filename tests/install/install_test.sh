@@ -56,6 +56,7 @@ else
 fi
 
 # Each icon a PNG of its own size (the width and height of its IHDR chunk).
+icons=()
 for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/escort.png"
   [ -s "$icon" ] || fail "no ${size}x${size} icon"
@@ -64,7 +65,14 @@ for size in 16 22 24 32 48 64 128 256; do
   read -r w h < <(od -An -tu1 -j16 -N8 "$icon" |
     awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
   [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
+  icons+=("$icon")
 done
+# The ship on a transparent ground, so that it sits in any icon theme.
+if command -v python3 >/dev/null; then
+  ground=$(python3 "$(dirname "${BASH_SOURCE[0]}")/icon_ground.py" "${icons[@]}") || fail "$ground"
+else
+  echo "python3 is not installed; the icons' transparency is not checked"
+fi
 
 # Every installed file is in the manifest, so the uninstall step removes it.
 while IFS= read -r -d '' file; do

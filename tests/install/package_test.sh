@@ -24,7 +24,7 @@ source_dir=$(realpath "$1")
 
 # shellcheck source=../window/window_common.sh
 source "$source_dir/tests/window/window_common.sh"
-require_tools git xz dpkg-buildpackage dpkg-parsechangelog lintian appstreamcli desktop-file-validate \
+require_tools git xz python3 dpkg-buildpackage dpkg-parsechangelog lintian appstreamcli desktop-file-validate \
   apt-get autopkgtest readelf setpriv Xvfb xdotool import convert compare
 
 as_root=()
@@ -135,10 +135,12 @@ readelf -d /usr/games/escort | grep -q 'NEEDED.*\[libX11\.so\.6\]' ||
   fail "the installed escort does not link libX11: $(readelf -d /usr/games/escort | grep NEEDED)"
 grep -qx '/usr/share/doc/escort/README.md\(\.gz\)\?' "$work/files.txt" || fail "the README is not shipped"
 grep -qx '/usr/share/doc/escort/copyright' "$work/files.txt" || fail "no copyright file"
+icons=()
 for size in 16 22 24 32 48 64 128 256; do
-  grep -qx "/usr/share/icons/hicolor/${size}x$size/apps/escort.png" "$work/files.txt" ||
-    fail "no ${size}x$size icon"
+  icons+=("/usr/share/icons/hicolor/${size}x$size/apps/escort.png")
+  grep -qxF "${icons[-1]}" "$work/files.txt" || fail "no ${size}x$size icon"
 done
+ground=$(python3 "$source_dir/tests/install/icon_ground.py" "${icons[@]}") || fail "$ground"
 desktop=/usr/share/applications/escort.desktop
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/desktop.log")"

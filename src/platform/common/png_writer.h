@@ -17,6 +17,11 @@ bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, 
 bool write_png_rgb(std::FILE* file, const std::uint8_t* rgb, int width, int height,
                    std::string* error = nullptr);
 
+// Writes 8-bit RGB pixels with their alpha, not premultiplied (width *
+// height * 4 bytes), as a PNG: the icons.
+bool write_png_rgba(const std::string& path, const std::uint8_t* rgba, int width, int height,
+                    std::string* error = nullptr);
+
 // Reads a PNG as 8-bit RGB pixels; false (and *error) when it cannot.
 bool read_png_rgb(const std::string& path, std::vector<std::uint8_t>& rgb, int& width, int& height,
                   std::string* error = nullptr);
