@@ -34,7 +34,8 @@ if(ESCORT_BUILD_SDL)
   find_package(SDL2 REQUIRED)
   add_executable(escort ${ESCORT_PLATFORM_DIR}/sdl/sdl_main.cpp
     ${ESCORT_PLATFORM_DIR}/sdl/sdl_host.cpp ${ESCORT_PLATFORM_DIR}/sdl/screenshot.cpp
-    ${ESCORT_PLATFORM_DIR}/sdl/window_size.cpp ${ESCORT_PLATFORM_DIR}/sdl/ending_signals.cpp)
+    ${ESCORT_PLATFORM_DIR}/sdl/window_size.cpp ${ESCORT_PLATFORM_DIR}/sdl/window_loss.cpp
+    ${ESCORT_PLATFORM_DIR}/sdl/ending_signals.cpp)
   target_link_libraries(escort PRIVATE escort_platform_common SDL2::SDL2)
   target_compile_options(escort PRIVATE ${ESCORT_WARNINGS})
   # Under X, SDL takes a full-screen request for granted even where no window

@@ -97,15 +97,20 @@ TEST(GameCommandLine, MistakesEndWithOneLineAndTheUsageBeforeAnyWindow) {
   }
 }
 
-// Standard output that cannot be written (a full disk) fails as coreutils
-// programs fail: a line on standard error and status 1.
+// Standard output that cannot be written (a full disk, a pipe nobody reads)
+// fails as coreutils programs fail: a line on standard error and status 1,
+// never a death by SIGPIPE without a word.
 TEST(GameCommandLine, HelpAndVersionThatCannotBeWrittenFail) {
-  RunOptions options;
-  options.stdout_path = "/dev/full";
+  RunOptions full, unread;
+  full.stdout_path = "/dev/full";
+  unread.stdout_unread_pipe = true;
   for (const char* option : {"--help", "--version"}) {
-    Scenario s = run_game({option}, options);
+    Scenario s = run_game({option}, full);
     EXPECT_EQ(s.status, 1) << option;
     EXPECT_EQ(s.err, "escort: write error: No space left on device\n") << option;
+    Scenario p = run_game({option}, unread);
+    EXPECT_EQ(p.status, 1) << option;
+    EXPECT_EQ(p.err, "escort: write error: Broken pipe\n") << option;
   }
 }
 

@@ -238,15 +238,20 @@ TEST(HeadlessRunner, AScriptTakesMemoryInProportionToItsSize) {
 
 // Standard output that cannot be written loses the exit line (or the help):
 // the runner has failed, status 4, and says so as coreutils programs do.
+// A pipe nobody reads is the same failure, not a death by SIGPIPE.
 TEST(HeadlessRunner, StandardOutputThatCannotBeWrittenIsStatus4) {
-  RunOptions options;
-  options.stdout_path = "/dev/full";
-  options.files.push_back({"keys.txt", "<RET>"});
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"--help"}, {"--version"}, {"--keys", "keys.txt"}}) {
-    Scenario s = run_program(ESCORT_HEADLESS, args, options);
-    EXPECT_EQ(s.status, 4) << args[0];
-    EXPECT_EQ(s.err, "escort-headless: write error: No space left on device\n") << args[0];
+  RunOptions full, unread;
+  full.stdout_path = "/dev/full";
+  unread.stdout_unread_pipe = true;
+  for (RunOptions* options : {&full, &unread}) {
+    options->files.push_back({"keys.txt", "<RET>"});
+    const std::string why = options == &full ? "No space left on device" : "Broken pipe";
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--help"}, {"--version"}, {"--keys", "keys.txt"}}) {
+      Scenario s = run_program(ESCORT_HEADLESS, args, *options);
+      EXPECT_EQ(s.status, 4) << args[0] << ", " << why;
+      EXPECT_EQ(s.err, "escort-headless: write error: " + why + "\n") << args[0];
+    }
   }
 }
 

@@ -61,6 +61,11 @@ int run_in(const std::filesystem::path& dir, const std::vector<std::string>& arg
     if (o < 0 || e < 0 || n < 0) _exit(126);
     dup2(n, 0);
     dup2(o, 1);
+    if (int ends[2]; options.stdout_unread_pipe && pipe(ends) == 0) {
+      dup2(ends[1], 1);
+      close(ends[0]);
+      close(ends[1]);
+    }
     dup2(e, 2);
     for (const std::string& name : options.unset_env) unsetenv(name.c_str());
     for (const auto& [name, value] : options.set_env) setenv(name.c_str(), value.c_str(), 1);

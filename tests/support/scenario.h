@@ -83,6 +83,8 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> set_env;
   // Where its standard output goes instead of stdout.txt (/dev/full, say).
   std::string stdout_path;
+  // Standard output a pipe that nobody reads (`escort --help | true`).
+  bool stdout_unread_pipe = false;
   // Files made in the run's directory before it starts: name, bytes.
   std::vector<std::pair<std::string, std::string>> files = {{"KIROKU.DAT", ""}};
 };

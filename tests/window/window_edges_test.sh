@@ -1,6 +1,6 @@
 #!/bin/bash
-# The window when something outside the game acts on it: closed, or sent
-# SIGTERM, in the middle of a battle's ending, it first stores the line the
+# The window when something outside the game acts on it: closed, destroyed,
+# its display killed, or sent a signal, in the middle of a battle's ending, it first stores the line the
 # game would have stored; closed before that, it stores nothing. While
 # another program holds KIROKU.DAT the window stays alive (it repaints, its
 # close button works), says so in its title, and goes on once the file is
@@ -33,9 +33,10 @@ wait_for_returns() {
 # --- A decided battle ended from outside -------------------------------------
 # Seconds 42: a torpedo sinks the destroyer in turn 15, with the 18th Return.
 # The hit's scene and the verdict take some nine seconds; a second into them
-# the window is closed, or the game sent SIGTERM or SIGHUP. It ends at once
-# (of the signal, as it would have), having
-# stored the line the headless runner stores.
+# the window is closed or destroyed by another client, the X server is
+# killed, or the game is sent SIGTERM, SIGHUP, SIGQUIT or SIGPIPE. It ends at
+# once (of the signal, as it would have; with 6 for the display lost),
+# having stored the line the headless runner stores.
 {
   printf '<RET><RET>1<clock:12:00:42><RET>\n'
   for _ in $(seq 15); do printf '<RET>\n'; done
@@ -56,24 +57,37 @@ done
   fail "escort-headless stored '$(cat -A "$work/headless/KIROKU.DAT")' for the torpedo battle"
 
 start_xvfb
-for how in close TERM HUP; do
+# A core dump of SIGQUIT has no place in the work directory.
+ulimit -c 0
+for how in close TERM HUP QUIT PIPE destroyed display-lost; do
   start_escort "$how" --replay "$work/torpedo.txt" --record "$work/$how.txt"
   wait_for_returns "$work/$how.txt" 18 60
   sleep 1
   [ -s "$work/$how/KIROKU.DAT" ] && fail "the result was stored before the scene ended ($how)"
-  if [ "$how" = close ]; then
-    "$close_window" "$window"
-  else
-    kill -"$how" "$game_pid"
-  fi
+  case $how in
+    close) "$close_window" "$window" ;;
+    destroyed) xdotool windowclose "$window" ;;
+    display-lost) kill -KILL "$xvfb_pid" ;;
+    *) kill -"$how" "$game_pid" ;;
+  esac
   wait_for_end 3 "it was asked to end ($how)"
-  want=0
-  [ "$how" = TERM ] && want=$((128 + 15))
-  [ "$how" = HUP ] && want=$((128 + 1))
+  want=0 said=''
+  case $how in
+    TERM) want=$((128 + 15)) ;;
+    HUP) want=$((128 + 1)) ;;
+    QUIT) want=$((128 + 3)) ;;
+    PIPE) want=$((128 + 13)) ;;
+    destroyed) said='escort: the window was destroyed by another program' ;;
+    display-lost) want=6 said="escort: the connection to the display \"$DISPLAY\" was lost" ;;
+  esac
   [ "$status" -eq "$want" ] || fail "escort ended with $status after $how, not $want: $(cat "$work/escort.err")"
+  [ "$(cat "$work/escort.err")" = "$said" ] || fail "after $how escort said: $(cat "$work/escort.err")"
   cmp -s "$work/$how/KIROKU.DAT" "$work/headless/KIROKU.DAT" ||
     fail "after $how in the hit's scene KIROKU.DAT holds '$(cat -A "$work/$how/KIROKU.DAT")'"
 done
+# The display lost is gone for good: the rest has a new one.
+wait "$xvfb_pid" 2>/dev/null
+start_xvfb
 
 # Undecided: SIGTERM at the first command menu stores nothing.
 head -n 2 "$work/torpedo.txt" >"$work/undecided.txt"

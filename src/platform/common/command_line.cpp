@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -201,6 +202,8 @@ bool flush_standard_output(std::string_view program) {
                error ? ": " : "", error ? std::strerror(error) : "");
   return false;
 }
+
+void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 std::string quote_text(std::string_view text) {
   std::string out = "\"";

@@ -62,6 +62,11 @@ int report_usage_error(std::string_view program, std::span<const OptionSpec> opt
 // programs do, "PROGRAM: write error: REASON", and returns false.
 bool flush_standard_output(std::string_view program);
 
+// From now on a write to a pipe nobody reads (escort --help | true) fails
+// with EPIPE, which flush_standard_output reports, instead of killing the
+// program without a word.
+void ignore_broken_pipes();
+
 // Text from outside (an argument, a token of a script) as a message quotes
 // it: in double quotes, at most 40 characters, then "..."; control bytes,
 // backslashes and bytes that are no UTF-8 written as \xNN or \\, every

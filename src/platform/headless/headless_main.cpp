@@ -141,6 +141,7 @@ Ending run(int argc, char** argv, Counts& counts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  escort::ignore_broken_pipes();
   Counts counts;
   Ending ending{kRunnerFailed, true};
   try {

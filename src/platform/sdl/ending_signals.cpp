@@ -10,7 +10,9 @@ namespace {
 
 volatile std::sig_atomic_t noted = 0;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// SIGPIPE too: caught, a write to a closed pipe (standard error gone)
+// ends the game as the others do rather than there and then.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
 
 extern "C" void note_signal(int sig) { noted = sig; }
 

@@ -1,6 +1,7 @@
-// SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C in the terminal, a closed
-// terminal) end the game as its close button does: the window's host sees
-// them at its next event, so a decided battle is still stored.
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT and SIGPIPE (a logout, Ctrl+C or the
+// Ctrl+\ key in the terminal, a closed terminal or pipe) end the game as its
+// close button does: the window's host sees them at its next event, so a
+// decided battle is still stored.
 #pragma once
 
 namespace escort {

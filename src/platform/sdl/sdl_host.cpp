@@ -20,6 +20,7 @@
 #include "platform/sdl/ending_signals.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/sdl/window_loss.h"
 #include "platform/sdl/window_size.h"
 #include "screen/errors.h"
 #include "screen/screen.h"
@@ -171,6 +172,8 @@ SdlHost::SdlHost(bool fullscreen) {
   if (!renderer_) throw std::runtime_error(SDL_GetError());
   texture_.reset(create_frame_texture(renderer_));
   if (!texture_) throw std::runtime_error(SDL_GetError());
+  // Only now: a renderer on OpenGL makes the window anew.
+  watch_window(window_);
   SDL_StartTextInput();
   start_fullscreen_ = fullscreen;
   // Black until the game shows its first picture. The sound device opens
@@ -284,7 +287,7 @@ void SdlHost::pump(int timeout_ms) {
   // A wait that ends with no event still puts a flashed title back.
   if (timeout_ms > 0 && SDL_WaitEventTimeout(&event, timeout_ms)) handle(event);
   while (SDL_PollEvent(&event)) handle(event);
-  if (ending_signal() != 0) ask_to_end();
+  if (ending_signal() != 0 || window_loss() != WindowLoss::kNone) ask_to_end();
   if (title_until_ && std::chrono::steady_clock::now() >= *title_until_) {
     SDL_SetWindowTitle(window_, kTitle);
     title_until_.reset();

@@ -20,6 +20,7 @@
 #include "platform/common/version.h"
 #include "platform/sdl/ending_signals.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_loss.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
 #include "shell/program_flow.h"
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr const char* kProgram = "escort";
+// The display's connection broke under the game (the window system's own
+// failure, not the game's).
+constexpr int kDisplayLostStatus = 6;
 
 constexpr escort::OptionSpec kOptions[] = {
     {"--here", "", "play in the current directory; its KIROKU.DAT must exist"},
@@ -62,6 +66,7 @@ escort::Language language_of(const escort::CommandLine& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  escort::ignore_broken_pipes();
   escort::CommandLine args;
   try {
     args = escort::parse_command_line(kOptions, argc, argv);
@@ -164,6 +169,21 @@ int main(int argc, char** argv) {
   }
   recording.reset();
   replaying.reset();
+  // A window that is gone is not ended: SDL would ask the X server about it
+  // with Xlib's own handlers back, which print and exit(1).
+  if (const escort::WindowLoss loss = escort::window_loss(); loss != escort::WindowLoss::kNone) {
+    if (loss == escort::WindowLoss::kDisplayLost) {
+      const char* display = std::getenv("DISPLAY");
+      std::fprintf(stderr, "%s: the connection to the display %s was lost\n", kProgram,
+                   escort::quote_text(display ? display : "").c_str());
+      status = kDisplayLostStatus;
+    } else {
+      std::fprintf(stderr, "%s: the window was destroyed by another program\n", kProgram);
+    }
+    escort::die_of_ending_signal();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   window.reset();
   escort::die_of_ending_signal();
   return status;
