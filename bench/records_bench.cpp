@@ -37,9 +37,9 @@ class ResultsDir {
     std::filesystem::current_path(dir_);
     std::ofstream out(kResultsFile, std::ios::binary);
     for (int i = 0; i < kRecords; ++i)
-      out << result_line(static_cast<float>(1 + i % 9999), static_cast<float>(i % 101),
-                         static_cast<float>(i % 11), static_cast<float>(i % 6 * 20),
-                         static_cast<float>((i + 3) % 6 * 20));
+      out << result_line({static_cast<float>(1 + i % 9999), static_cast<float>(i % 101),
+                          static_cast<float>(i % 11), static_cast<float>(i % 6 * 20),
+                          static_cast<float>((i + 3) % 6 * 20)});
   }
   ~ResultsDir() {
     std::filesystem::current_path(old_);

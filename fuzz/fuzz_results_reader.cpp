@@ -12,12 +12,12 @@
 
 namespace {
 
-bool same(const escort::ResultRecord& a, const escort::ResultRecord& b) {
+bool same(const escort::BattleResult& a, const escort::BattleResult& b) {
   return a.turns == b.turns && a.charges == b.charges && a.hedgehogs == b.hedgehogs &&
          a.damage1 == b.damage1 && a.damage2 == b.damage2;
 }
 
-bool finite(const escort::ResultRecord& r) {
+bool finite(const escort::BattleResult& r) {
   return std::isfinite(r.turns) && std::isfinite(r.charges) && std::isfinite(r.hedgehogs) &&
          std::isfinite(r.damage1) && std::isfinite(r.damage2);
 }
@@ -26,7 +26,7 @@ bool finite(const escort::ResultRecord& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::vector<escort::ResultRecord> records;
+  std::vector<escort::BattleResult> records;
   try {
     records = escort::parse_results(bytes);
   } catch (const escort::FatalError& e) {
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (records.size() * 5 > size) std::abort();
 
   std::string written;
-  for (const escort::ResultRecord& r : records) {
+  for (const escort::BattleResult& r : records) {
     if (!finite(r)) std::abort();
-    written += escort::result_line(r.turns, r.charges, r.hedgehogs, r.damage1, r.damage2);
+    written += escort::result_line(r);
   }
-  std::vector<escort::ResultRecord> again = escort::parse_results(written);
+  std::vector<escort::BattleResult> again = escort::parse_results(written);
   if (again.size() != records.size()) std::abort();
   for (std::size_t i = 0; i < records.size(); ++i)
     if (!same(records[i], again[i])) std::abort();

@@ -14,12 +14,13 @@ float bearing_between(float ax, float ay, float bx, float by) {
   return INT(std::atan(dx / -dy) / kDegree);
 }
 
-void decide_battle(Game& g) {
-  if (g.decided) return;
-  const GameState& s = g.s;
-  // A hit on a sunk U-boat takes it below 0 until the end of that charge.
+BattleResult battle_result(const GameState& s) {
   auto damage = [&s](int k) { return 100 - std::max(s.uboat_hp(k), 0.0f) * 20; };
-  g.decided = BattleResult{s.turn, s.charges_left, s.hedgehogs_left, damage(1), damage(2)};
+  return BattleResult{s.turn, s.charges_left, s.hedgehogs_left, damage(1), damage(2)};
+}
+
+void decide_battle(Game& g) {
+  if (!g.decided) g.decided = battle_result(g.s);
 }
 
 }  // namespace escort

@@ -31,6 +31,12 @@ inline bool both_uboats_sunk(const GameState& s) {
   return s.uboat_hp(1) <= 0 && s.uboat_hp(2) <= 0;
 }
 
+// The line the battle stores, from the state as it stands. Hit points fall
+// below 0 only inside one charge's explosion (a damage hit on a U-boat
+// already sunk, set back to 0 when that charge is done): such a U-boat
+// counts as sunk, 100 per cent, as it will be when the line is stored.
+BattleResult battle_result(const GameState& s);
+
 // The battle's result is settled from here on: what it will store is taken
 // now, unless it was already.
 void decide_battle(Game& g);

@@ -123,7 +123,8 @@ struct GameState {
   Bytes destroyer_pattern;
 };
 
-// The five values of a battle's line in the results file.
+// The five values of a battle's line in the results file, as the game
+// stores them and as it reads them back.
 struct BattleResult {
   float turns = 0, charges = 0, hedgehogs = 0, damage1 = 0, damage2 = 0;
 };

@@ -12,11 +12,11 @@ namespace {
 // results start-up left room for still shows them all.
 void load_history(Game& g) {
   GameState& s = g.s;
-  std::vector<ResultRecord> records = read_results(g.scr.host());
+  std::vector<BattleResult> records = read_results(g.scr.host());
   if (!s.hist_turns.created() || s.hist_turns.upper_bound() < records.size())
     s.create_history(records.size() + 100);
   s.record_count = 0;
-  for (const ResultRecord& r : records) {
+  for (const BattleResult& r : records) {
     s.record_count += 1;
     s.hist_turns(s.record_count) = r.turns;
     s.hist_charges(s.record_count) = r.charges;

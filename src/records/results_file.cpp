@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/battle.h"
 #include "screen/charconv_compat.h"
 
 namespace escort {
@@ -215,15 +216,15 @@ float read_item(std::string_view b, std::size_t& pos) {
 
 }  // namespace
 
-std::string result_line(float turns, float charges, float hedgehogs, float damage1, float damage2) {
-  return number_text(turns) + "," + number_text(charges) + "," + number_text(hedgehogs) + "," +
-         number_text(damage1) + "," + number_text(damage2) + "\r\n";
+std::string result_line(const BattleResult& r) {
+  return number_text(r.turns) + "," + number_text(r.charges) + "," + number_text(r.hedgehogs) +
+         "," + number_text(r.damage1) + "," + number_text(r.damage2) + "\r\n";
 }
 
-std::vector<ResultRecord> parse_results(std::string_view bytes) {
+std::vector<BattleResult> parse_results(std::string_view bytes) {
   std::string_view b = without_byte_order_mark(bytes);
   b.remove_suffix(unfinished_tail(b));
-  std::vector<ResultRecord> out;
+  std::vector<BattleResult> out;
   std::size_t p = 0;
   for (;;) {
     // The end of the file is tested only before a record starts; blanks and
@@ -231,7 +232,7 @@ std::vector<ResultRecord> parse_results(std::string_view bytes) {
     std::size_t q = p;
     while (q < b.size() && is_blank(b[q])) ++q;
     if (q == b.size()) break;
-    ResultRecord r;
+    BattleResult r;
     r.turns = read_item(b, p);
     r.charges = read_item(b, p);
     r.hedgehogs = read_item(b, p);
@@ -242,7 +243,7 @@ std::vector<ResultRecord> parse_results(std::string_view bytes) {
   return out;
 }
 
-std::vector<ResultRecord> read_results(Host& host) {
+std::vector<BattleResult> read_results(Host& host) {
   OpenFile file(::open(kResultsFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.fd() < 0) {
     int err = errno;
@@ -342,18 +343,13 @@ void append_result(Host& host, std::string line) {
 }  // namespace
 
 void store_result(Game& g) {
-  GameState& s = g.s;
-  float damage1 = 100 - s.uboat_hp(1) * 20;
-  float damage2 = 100 - s.uboat_hp(2) * 20;
-  append_result(g.scr.host(),
-                result_line(s.turn, s.charges_left, s.hedgehogs_left, damage1, damage2));
+  append_result(g.scr.host(), result_line(battle_result(g.s)));
   g.decided.reset();
 }
 
 void store_decided_result(Game& g) {
   if (!g.decided) return;
-  const BattleResult r = *g.decided;
-  append_result(g.scr.host(), result_line(r.turns, r.charges, r.hedgehogs, r.damage1, r.damage2));
+  append_result(g.scr.host(), result_line(*g.decided));
   g.decided.reset();
 }
 

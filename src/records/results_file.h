@@ -23,15 +23,6 @@ inline constexpr int kFileInUseError = 71;
 // More than any results file of the game holds (some four million battles).
 inline constexpr std::size_t kMaxResultsBytes = 64u << 20;
 
-// One stored result, the five numbers of a line in order.
-struct ResultRecord {
-  float turns = 0;
-  float charges = 0;
-  float hedgehogs = 0;
-  float damage1 = 0;
-  float damage2 = 0;
-};
-
 // Appends the result of the battle that just ended, as one line, under an
 // exclusive lock; first cuts off an unfinished last line.
 void store_result(Game& g);
@@ -41,18 +32,18 @@ void store_result(Game& g);
 void store_decided_result(Game& g);
 
 // The line store_result writes for these five values, CR LF included.
-std::string result_line(float turns, float charges, float hedgehogs, float damage1, float damage2);
+std::string result_line(const BattleResult& r);
 
 // Reads every record of KIROKU.DAT by the reading rule, under a shared lock,
 // waiting for it through host as a store does.
 // Errors: 53 no file, 70 not allowed to read it, 57 a read fault or not a
 // regular file, 62 a record cut short, 7 a file too large to hold, 71 the
 // file held by another program for longer than kFileInUseWaitMs.
-std::vector<ResultRecord> read_results(Host& host);
+std::vector<BattleResult> read_results(Host& host);
 
 // The reading rule on the bytes of a results file (error 62 or 6): one
 // leading byte order mark and an unfinished last line are left out.
-std::vector<ResultRecord> parse_results(std::string_view bytes);
+std::vector<BattleResult> parse_results(std::string_view bytes);
 
 // The fatal error for a failed append, from the system's error code.
 int store_error_number(int err);

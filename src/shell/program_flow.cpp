@@ -174,7 +174,7 @@ void start_program(Game& g) {
   push_return_key(g, 24, 23);
 
   // Count the stored results; the history tables hold them and 100 more.
-  for (const ResultRecord& r : read_results(g.scr.host())) {
+  for (const BattleResult& r : read_results(g.scr.host())) {
     s.scratch_a = r.turns;
     s.scratch_b = r.charges;
     s.scratch_c = r.hedgehogs;

@@ -23,6 +23,7 @@
 #include "bit_cast.h"
 #include "fake_host.h"
 #include "fatal_number.h"
+#include "game/battle.h"
 #include "in_temp_dir.h"
 #include "records/results_file.h"
 
@@ -44,7 +45,7 @@ TEST(ResultLine, WholeValuesHaveNoPointAndEndInCrLf) {
       {{-3, -0.0f, 120, 2.5f, 0.5f}, "-3,0,120,2.5,0.5\r\n"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(result_line(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4]), c.line);
+    EXPECT_EQ(result_line({c.v[0], c.v[1], c.v[2], c.v[3], c.v[4]}), c.line);
 }
 
 struct ParseCase {
@@ -89,10 +90,10 @@ TEST(ReadingRule, ReadsRecordsAndToleratesOddItems) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<ResultRecord> got = parse_results(c.bytes);
+    std::vector<BattleResult> got = parse_results(c.bytes);
     ASSERT_EQ(got.size(), c.records.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
-      const ResultRecord& r = got[i];
+      const BattleResult& r = got[i];
       EXPECT_EQ((std::array<float, 5>{r.turns, r.charges, r.hedgehogs, r.damage1, r.damage2}),
                 c.records[i]);
     }
@@ -170,7 +171,7 @@ TEST(ReadingRule, ItemsReadAsTheirLeadingNumberWithStrtod) {
       EXPECT_EQ(fatal_number([&] { parse_results(item + ",0,0,0,0\r\n"); }), 6);
       continue;
     }
-    std::vector<ResultRecord> got = parse_results(item + ",0,0,0,0\r\n");
+    std::vector<BattleResult> got = parse_results(item + ",0,0,0,0\r\n");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(testing::bit_cast<std::uint32_t>(got[0].turns),
               testing::bit_cast<std::uint32_t>(want));
@@ -259,10 +260,37 @@ TEST_F(ResultsFile, StoreCreatesTheFileAndAppendsOneLinePerBattle) {
   battle(12, 100, 10, 5, 0);  // U-boat 2 sunk, U-boat 1 untouched
   store_result(g);
   EXPECT_EQ(read_file(kResultsFile), "37,64,7,100,40\r\n12,100,10,0,100\r\n");
-  std::vector<ResultRecord> back = read_results(host);
+  std::vector<BattleResult> back = read_results(host);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[1].turns, 12);
   EXPECT_EQ(back[1].damage2, 100);
+}
+
+// The line end_battle stores and the one a program made to end stores from
+// the decision are the same line, a U-boat below 0 hit points (inside a
+// second charge's explosion) counting as sunk in both.
+TEST_F(ResultsFile, DecidedLineIsTheLineTheEndStores) {
+  struct Case {
+    float hp1, hp2;
+    const char* line;
+  } cases[] = {
+      {5, 5, "23,64,7,0,0\r\n"},      {4, 1, "23,64,7,20,80\r\n"},    {0, 3, "23,64,7,100,40\r\n"},
+      {-1, 0, "23,64,7,100,100\r\n"}, {0, -1, "23,64,7,100,100\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    battle(23, 64, 7, c.hp1, c.hp2);
+    write_file(kResultsFile, "");
+    store_result(g);
+    EXPECT_EQ(read_file(kResultsFile), c.line);
+    EXPECT_FALSE(g.decided);
+    write_file(kResultsFile, "");
+    decide_battle(g);
+    battle(99, 0, 0, 5, 5);  // what happens after the decision is not stored
+    store_decided_result(g);
+    EXPECT_EQ(read_file(kResultsFile), c.line);
+    EXPECT_FALSE(g.decided);
+  }
 }
 
 TEST_F(ResultsFile, StoreAppendsAfterExistingBytes) {
