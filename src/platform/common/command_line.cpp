@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace escort {
@@ -157,9 +158,14 @@ CommandLine parse_command_line(std::span<const OptionSpec> options, int argc,
 std::string usage_line(std::string_view program, std::span<const OptionSpec> options) {
   std::vector<std::string> words;
   for (const OptionSpec& o : options) {
-    std::string word = "[" + std::string(o.name);
-    if (!o.value.empty()) word += " " + std::string(o.value);
-    words.push_back(word + "]");
+    std::string word = "[";
+    word += o.name;
+    if (!o.value.empty()) {
+      word += ' ';
+      word += o.value;
+    }
+    word += ']';
+    words.push_back(std::move(word));
   }
   const std::string head = "usage: " + std::string(program);
   return wrap_words(head, words, head.size() + 1);
