@@ -39,15 +39,10 @@ struct Battle {
   void start() {
     auto& s = g.s;
     s = GameState{};
+    apply_defaults_and_resets(s);
     s.wait_factor = 0;
     s.uboat_color = 2;
-    s.kill_radius = 20;
-    s.damage_radius = 40;
-    s.torpedo_hit_radius = 5;
-    s.beginner_label = "ＯＦＦ"_sj;
     s.position_label = "表示する"_sj;
-    s.torpedo_step(1) = 1;
-    s.torpedo_step(2) = 1;
     screen.set_window(0, 0, 639, 399);
     screen.set_view(0, 0, 639, 399, -1, -1);
     screen.clear_screen();

@@ -5,6 +5,7 @@
 #include "display/battle_display.h"
 #include "player/command_menu.h"
 #include "screen/colours.h"
+#include "screen/text_codec.h"
 
 namespace escort {
 
@@ -16,6 +17,37 @@ constexpr float kOutlineDx[6] = {0, 0, 4, 4, -5, -5};
 constexpr float kOutlineDy[6] = {0, -35, -24, 25, 25, -24};
 
 }  // namespace
+
+void apply_defaults_and_resets(GameState& s) {
+  if (s.game_played == 0) {
+    s.uboat_color = 1;
+    s.kill_radius = 20;
+    s.damage_radius = 40;
+    s.torpedo_hit_radius = 5;
+    s.beginner_label = "ＯＦＦ"_sj;
+    s.position_label = "表示しない"_sj;
+    s.wait_factor = 50;
+  } else {
+    // Only the torpedo hit distance goes back to its default on a replay.
+    s.torpedo_hit_radius = 5;
+  }
+  s.sonar_blind = 0;
+  s.turn = 0;
+  s.torpedo_step(1) = s.torpedo_step(2) = 1;
+
+  s.defense_active = 0;
+  s.charges_pending = 0;
+  s.hedgehog_pending = 0;
+  s.attack_busy = 0;
+  s.charge_timer = 0;
+  s.charge_fuse = 0;
+  s.torpedo_fired(1) = s.torpedo_fired(2) = 0;
+  s.hedgehog_timer = 0;
+  for (int k = 1; k <= 2; ++k)
+    for (int n = 1; n <= 4; ++n) s.torpedo_heading(k, n) = 0;
+  s.cursor_row = 1;
+  s.cursor_col = 3;
+}
 
 // Builds the battle screen, seeds the random numbers from the clock's seconds
 // and places the ships.

@@ -8,6 +8,7 @@
 #include "game/battle.h"
 #include "player/depth_charges.h"
 #include "player/hedgehog.h"
+#include "shell/battle_setup.h"
 #include "shell/turn_loop.h"
 #include "uboat/torpedo_outcome.h"
 #include "weapon_test_support.h"
@@ -37,9 +38,7 @@ struct Deciding {
   explicit Deciding(std::function<bool(const GameState&)> settled) {
     host.watch(scr);
     scr.init_screen();
-    s.wait_factor = 50;
-    s.kill_radius = 20;
-    s.damage_radius = 40;
+    apply_defaults_and_resets(s);
     s.turn = 23;
     s.charges_left = 64;
     s.hedgehogs_left = 7;

@@ -5,6 +5,7 @@
 #include "fake_host.h"
 #include "records/settings_screen.h"
 #include "screen/text_codec.h"
+#include "shell/battle_setup.h"
 
 namespace escort {
 namespace {
@@ -22,13 +23,7 @@ class Settings : public ::testing::Test {
     scr.init_screen();
     scr.set_window(0, 0, 639, 399);
     scr.set_view(0, 0, 639, 399, -1, -1);
-    GameState& s = g.s;
-    s.uboat_color = 1;
-    s.kill_radius = 20;
-    s.damage_radius = 40;
-    s.wait_factor = 50;
-    s.beginner_label = "ＯＦＦ"_sj;
-    s.position_label = "表示しない"_sj;
+    apply_defaults_and_resets(g.s);
   }
 
   // Runs the screen with these keys; true if it returned (after "0").

@@ -56,14 +56,8 @@ struct TurnLoop : ::testing::Test {
 
   void SetUp() override {
     screen.init_screen();
+    apply_defaults_and_resets(g.s);
     g.s.wait_factor = 0;
-    g.s.uboat_color = 1;
-    g.s.beginner_label = "ＯＦＦ"_sj;
-    g.s.torpedo_hit_radius = 5;
-    g.s.torpedo_step(1) = 1;
-    g.s.torpedo_step(2) = 1;
-    g.s.cursor_row = 1;
-    g.s.cursor_col = 3;
     setup_battle(g);
     place(1, -2000, -2000);
     place(2, 3000, 2500);
@@ -226,13 +220,9 @@ TEST(TurnLoopRepeat, SameSecondsSameBattle) {
     Screen screen{host};
     Game g{screen};
     screen.init_screen();
+    apply_defaults_and_resets(g.s);
     g.s.wait_factor = 0;
     g.s.uboat_color = 2;
-    g.s.torpedo_hit_radius = 5;
-    g.s.torpedo_step(1) = 1;
-    g.s.torpedo_step(2) = 1;
-    g.s.cursor_row = 1;
-    g.s.cursor_col = 3;
     setup_battle(g);
     std::string trace;
     for (int i = 0; i < 30; ++i) {

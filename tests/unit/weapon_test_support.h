@@ -9,6 +9,7 @@
 #include "fake_host.h"
 #include "game/game_state.h"
 #include "screen/text_codec.h"
+#include "shell/battle_setup.h"
 
 namespace escort::testing {
 
@@ -90,9 +91,7 @@ struct Battle {
   Battle() {
     host.watch(scr);
     scr.init_screen();
-    s.wait_factor = 50;
-    s.kill_radius = 20;
-    s.damage_radius = 40;
+    apply_defaults_and_resets(s);
     s.charges_left = 100;
     s.hedgehogs_left = 10;
     s.destroyer_speed = 15;
