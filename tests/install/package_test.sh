@@ -133,7 +133,9 @@ for page in escort escort-headless; do
 done
 readelf -d /usr/games/escort | grep -q 'NEEDED.*\[libX11\.so\.6\]' ||
   fail "the installed escort does not link libX11: $(readelf -d /usr/games/escort | grep NEEDED)"
-grep -qx '/usr/share/doc/escort/README.md\(\.gz\)\?' "$work/files.txt" || fail "the README is not shipped"
+grep -qx '/usr/share/doc/escort/playing.md\(\.gz\)\?' "$work/files.txt" || fail "the player's guide is not shipped"
+# The README is the developers' (building, tests, hosting the page).
+grep -q '^/usr/share/doc/escort/README' "$work/files.txt" && fail "the developers' README is shipped"
 grep -qx '/usr/share/doc/escort/copyright' "$work/files.txt" || fail "no copyright file"
 icons=()
 for size in 16 22 24 32 48 64 128 256; do
