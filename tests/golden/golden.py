@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""Golden battles: key scripts played by escort-headless and compared, byte
+for byte, with what the game showed and stored when the goldens were made.
+
+    golden.py check --headless build/escort-headless [CASE...]
+    golden.py regen --headless build/escort-headless [CASE...]
+    golden.py coverage [--po po/en.po]
+
+A case is cases/NAME.keys, a key script whose "#:" comment lines say how it
+is run (the runner skips them as comments):
+
+    #: clock 00:00:27          the time of day (default 00:00:00)
+    #: lang ja en              the languages it is played in (default both)
+    #: snap-pauses             also a snapshot as every pause begins
+    #: keep final pause-3      the snapshots kept whole; of the others only
+                               the .txt is kept (default: all whole)
+    #: kiroku empty            KIROKU.DAT before the run: empty (default),
+    #: kiroku none               none at all,
+    #: kiroku file NAME          the bytes of fixtures/NAME,
+    #: kiroku bytes 1,2\\r\\n      these bytes (Python escapes),
+    #: kiroku directory          a directory of that name,
+    #: kiroku sparse N           a file of N zero bytes (made sparse),
+    #: kiroku under-a-file       a link into a plain file (ENOTDIR)
+
+Its goldens are expected/NAME/LANG/: run.txt (the exit line, then standard
+error if anything was written there), KIROKU.DAT as the run left it (when
+the run left a plain file of it, and only where the case prepared an
+ordinary one), and the snapshots.
+
+check runs every case named (all by default) and fails where any file
+differs, is missing or is new. regen writes the goldens anew from the build
+given and prints what changed, for review: a changed golden is a changed
+game. coverage says which msgstr of the English catalogue shows in no
+English golden.
+"""
+
+import argparse
+import codecs
+import difflib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+CASES = HERE / "cases"
+EXPECTED = HERE / "expected"
+FIXTURES = HERE / "fixtures"
+PO = HERE.parent.parent / "po" / "en.po"
+RUN_TIMEOUT = 120
+
+# English texts that no golden can show, and why. coverage names each of
+# them in its report; one that does show, or a missing text not listed here,
+# fails it.
+UNREACHABLE = {
+    "Argument out of range (ERR=5)":
+        "raised only by a drawing or text call out of range, which the game's own rules never make",
+    "Subscript out of range (ERR=9)":
+        "raised only by a table index out of bounds, which the game's own rules never make",
+    "Division by 0 (ERR=11)": "no rule of the game divides by a value that can be 0",
+    "Out of string space (ERR=14)": "no text of the game can grow without bound",
+    "Disk media error (ERR=72)": "no fault of the file system is mapped to it",
+    "Undefined error (ERR=??)":
+        "shown for an error number without a text of its own, which the game never raises",
+    "No space left on the disk (ERR=61)":
+        "needs a full file system (a tmpfs mount, as root): disk_faults_test plays it",
+    "File or disk is write-protected (ERR=70)":
+        "needs a read-only mount or an immutable file (as root): disk_faults_test plays it",
+    "Disk not ready (ERR=71)":
+        "needs another program to hold KIROKU.DAT locked for 10 s, too slow for the corpus;"
+        " locked_results_test plays it",
+}
+
+
+class Case:
+    def __init__(self, path):
+        self.path = path
+        self.name = path.stem
+        self.keys = path.read_bytes()
+        self.clock = "00:00:00"
+        self.langs = ["ja", "en"]
+        self.snap_pauses = False
+        self.keep = None
+        self.kiroku = ("empty", "")
+        for line in self.keys.decode("utf-8").splitlines():
+            if not line.startswith("#:"):
+                continue
+            word, _, rest = line[2:].strip().partition(" ")
+            rest = rest.strip()
+            if word == "clock":
+                self.clock = rest
+            elif word == "lang":
+                self.langs = rest.split()
+            elif word == "snap-pauses":
+                self.snap_pauses = True
+            elif word == "keep":
+                self.keep = set(rest.split())
+            elif word == "kiroku":
+                kind, _, arg = rest.partition(" ")
+                self.kiroku = (kind, arg)
+            else:
+                raise SystemExit(f"{path}: unknown directive {word!r}")
+
+    def prepare(self, run_dir):
+        kind, arg = self.kiroku
+        target = run_dir / "KIROKU.DAT"
+        if kind == "empty":
+            target.write_bytes(b"")
+        elif kind == "none":
+            pass
+        elif kind == "file":
+            shutil.copyfile(FIXTURES / arg, target)
+        elif kind == "bytes":
+            target.write_bytes(codecs.escape_decode(arg.encode("ascii"))[0])
+        elif kind == "directory":
+            target.mkdir()
+        elif kind == "sparse":
+            with open(target, "wb") as f:
+                f.truncate(int(arg))
+        elif kind == "under-a-file":
+            (run_dir / "plain").write_bytes(b"")
+            target.symlink_to("plain/KIROKU.DAT")
+        else:
+            raise SystemExit(f"{self.path}: unknown results file {kind!r}")
+
+    def keeps_results_file(self):
+        return self.kiroku[0] in ("empty", "none", "file", "bytes")
+
+    def run(self, headless, lang, run_dir):
+        """Plays the case in run_dir; returns {golden file name: bytes}."""
+        self.prepare(run_dir)
+        (run_dir / "keys.txt").write_bytes(self.keys)
+        args = [headless, "--keys", "keys.txt", "--clock", self.clock, "--snap-dir", "snaps",
+                "--lang", lang]
+        if self.snap_pauses:
+            args.append("--snap-pauses")
+        try:
+            p = subprocess.run(args, cwd=run_dir, stdin=subprocess.DEVNULL, capture_output=True,
+                               timeout=RUN_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise SystemExit(f"{self.name} ({lang}): no end after {RUN_TIMEOUT} s")
+        run = p.stdout
+        if p.stderr:
+            run += b"stderr:\n" + p.stderr
+        files = {"run.txt": run}
+        results = run_dir / "KIROKU.DAT"
+        if self.keeps_results_file() and results.is_file() and not results.is_symlink():
+            files["KIROKU.DAT"] = results.read_bytes()
+        snaps = run_dir / "snaps"
+        if snaps.is_dir():
+            for f in sorted(snaps.iterdir()):
+                snap, ext = f.stem, f.suffix
+                if ext != ".txt" and self.keep is not None and snap not in self.keep:
+                    continue
+                files[f.name] = f.read_bytes()
+        return files
+
+
+def load_cases(names):
+    every = sorted(CASES.glob("*.keys"))
+    if not names:
+        return [Case(p) for p in every]
+    known = {p.stem: p for p in every}
+    missing = [n for n in names if n not in known]
+    if missing:
+        raise SystemExit("no such case: " + ", ".join(missing))
+    return [Case(known[n]) for n in names]
+
+
+def expected_files(directory):
+    if not directory.is_dir():
+        return {}
+    return {f.name: f.read_bytes() for f in sorted(directory.iterdir()) if f.is_file()}
+
+
+def describe(name, old, new):
+    """What changed in one golden file, for a person to read."""
+    if old is None:
+        return [f"  new      {name} ({len(new)} bytes)"]
+    if new is None:
+        return [f"  gone     {name}"]
+    lines = [f"  changed  {name}"]
+    if name.endswith(".png") or b"\0" in old + new:
+        lines.append(f"    {len(old)} bytes -> {len(new)} bytes")
+        return lines
+    a = old.decode("utf-8", "replace").splitlines()
+    b = new.decode("utf-8", "replace").splitlines()
+    diff = list(difflib.unified_diff(a, b, "golden", "now", lineterm="", n=1))
+    lines += ["    " + d for d in diff[:60]]
+    if len(diff) > 60:
+        lines.append(f"    ... {len(diff) - 60} more lines of difference")
+    return lines
+
+
+def compare(old, new):
+    report = []
+    for name in sorted(set(old) | set(new)):
+        if old.get(name) != new.get(name):
+            report += describe(name, old.get(name), new.get(name))
+    return report
+
+
+def play(case, headless, lang):
+    with tempfile.TemporaryDirectory(prefix="escort-golden-") as d:
+        return case.run(headless, lang, Path(d))
+
+
+def check(args):
+    failed = 0
+    for case in load_cases(args.cases):
+        for lang in case.langs:
+            where = EXPECTED / case.name / lang
+            old = expected_files(where)
+            if not old:
+                print(f"{case.name} ({lang}): no goldens in {where}; make them with"
+                      " scripts/goldens.sh")
+                failed += 1
+                continue
+            report = compare(old, play(case, args.headless, lang))
+            if report:
+                failed += 1
+                print(f"{case.name} ({lang}) differs from its goldens:")
+                print("\n".join(report))
+    if failed:
+        print(f"{failed} golden run(s) differ. If the game was meant to change, regenerate"
+              " with scripts/goldens.sh, review every change and say why in the commit.")
+        return 1
+    return 0
+
+
+def regen(args):
+    cases = load_cases(args.cases)
+    changed = 0
+    for case in cases:
+        for lang in case.langs:
+            where = EXPECTED / case.name / lang
+            old = expected_files(where)
+            new = play(case, args.headless, lang)
+            report = compare(old, new)
+            if not report:
+                continue
+            changed += 1
+            print(f"{case.name} ({lang}):")
+            print("\n".join(report))
+            if where.exists():
+                shutil.rmtree(where)
+            where.mkdir(parents=True)
+            for name, data in new.items():
+                (where / name).write_bytes(data)
+    if not args.cases:
+        # Goldens of a case that is gone, or of a language it no longer plays.
+        wanted = {(c.name, lang) for c in cases for lang in c.langs}
+        for case_dir in sorted(EXPECTED.iterdir()) if EXPECTED.is_dir() else []:
+            for lang_dir in sorted(case_dir.iterdir()):
+                if (case_dir.name, lang_dir.name) not in wanted:
+                    print(f"{case_dir.name} ({lang_dir.name}): removed")
+                    shutil.rmtree(lang_dir)
+                    changed += 1
+            if not any(case_dir.iterdir()):
+                case_dir.rmdir()
+    print(f"{changed} golden run(s) changed" if changed else "no golden changed")
+    return 0
+
+
+def po_strings(path):
+    """The msgstr texts of a catalogue (the header left out)."""
+    texts, msgid, current, field = [], None, None, None
+
+    def flush():
+        if field == "msgstr" and msgid and current:
+            texts.append(current)
+
+    def unquote(s):
+        return codecs.escape_decode(s.strip()[1:-1].encode("utf-8"))[0].decode("utf-8")
+
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        if line.startswith("msgid "):
+            flush()
+            field, current = "msgid", unquote(line[6:])
+        elif line.startswith("msgstr "):
+            msgid = current
+            field, current = "msgstr", unquote(line[7:])
+        elif line.startswith('"') and field:
+            current += unquote(line)
+        elif not line.strip() or line.startswith("#"):
+            flush()
+            field, current = None, None
+    flush()
+    return texts
+
+
+def pattern_of(text):
+    """A text as the screen can show it: a run of # is a number field of that
+    width (or a number too wide for it, after a %), & ... & a text field of
+    at most that width; trailing blanks are not written to the .txt, and a
+    word is not matched inside a longer one."""
+    text = text.rstrip(" ")
+    out = []
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c == "#":
+            j = i
+            while j < len(text) and text[j] == "#":
+                j += 1
+            out.append(r"(?:.{%d}|%%-?[0-9.]+)" % (j - i))
+            i = j
+        elif c == "&" and "&" in text[i + 1:]:
+            j = text.index("&", i + 1) + 1
+            out.append(".{0,%d}" % (j - i))
+            i = j
+        else:
+            out.append(re.escape(c))
+            i += 1
+    body = "".join(out)
+    if text[:1].isalnum():
+        body = r"(?<![A-Za-z0-9])" + body
+    if text[-1:].isalnum():
+        body += r"(?![A-Za-z0-9])"
+    return re.compile(body)
+
+
+def coverage(args):
+    screens = []
+    for f in sorted(EXPECTED.glob("*/en/*.txt")):
+        screens += f.read_text(encoding="utf-8").splitlines()
+    shown = "\n".join(screens)
+    missing, unreachable_shown = [], []
+    texts = sorted(set(po_strings(args.po)))
+    for text in texts:
+        found = pattern_of(text).search(shown) is not None
+        if text in UNREACHABLE:
+            if found:
+                unreachable_shown.append(text)
+        elif not found:
+            missing.append(text)
+    print(f"{len(texts) - len(missing) - len(UNREACHABLE)} of {len(texts)} English texts"
+          " show in an English golden.")
+    for text in sorted(UNREACHABLE):
+        print(f"not shown, cannot be: {text!r}: {UNREACHABLE[text]}")
+    for text in missing:
+        print(f"NOT SHOWN in any English golden: {text!r}")
+    for text in unreachable_shown:
+        print(f"listed as unreachable but shown: {text!r}")
+    stale = sorted(set(UNREACHABLE) - set(texts))
+    for text in stale:
+        print(f"listed as unreachable but not in the catalogue: {text!r}")
+    return 1 if missing or unreachable_shown or stale else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    sub = parser.add_subparsers(dest="command", required=True)
+    for name in ("check", "regen"):
+        p = sub.add_parser(name)
+        p.add_argument("--headless", required=True)
+        p.add_argument("cases", nargs="*")
+    p = sub.add_parser("coverage")
+    p.add_argument("--po", default=str(PO))
+    args = parser.parse_args()
+    if args.command in ("check", "regen"):
+        args.headless = os.path.abspath(args.headless)
+    return {"check": check, "regen": regen, "coverage": coverage}[args.command](args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
