@@ -101,25 +101,31 @@ for lang in en ja; do
 done
 
 # The installed game as a desktop menu starts it: in another directory, with
-# a bare environment and no display (so it stops at the window), it makes
-# the player's folder with an empty KIROKU.DAT and keeps one that is there.
+# a bare environment. Without a display it stops at the window and has made
+# nothing; with one (SDL's dummy video, ended by SIGTERM after a second) it
+# makes the player's folder with an empty KIROKU.DAT and keeps one that is
+# there.
 mkdir -p "$work/home" "$work/elsewhere"
 start() {
-  (cd "$work/elsewhere" && env -i HOME="$work/home" SDL_VIDEODRIVER=x11 "$@" "$prefix/bin/escort" \
-    >"$work/start.out" 2>&1)
+  local video=$1
+  shift
+  (cd "$work/elsewhere" && env -i HOME="$work/home" SDL_VIDEODRIVER="$video" SDL_AUDIODRIVER=dummy "$@" \
+    timeout -s TERM 1 "$prefix/bin/escort" >"$work/start.out" 2>&1)
 }
 data="$work/data home"
-start XDG_DATA_HOME="$data"
+start x11 XDG_DATA_HOME="$data"
 status=$?
 [ "$status" -eq 1 ] || fail "escort without a display ended with $status: $(cat "$work/start.out")"
 grep -q 'cannot open a window' "$work/start.out" || fail "escort said: $(cat "$work/start.out")"
+[ -e "$data" ] && fail "escort without a display made $data"
+start dummy XDG_DATA_HOME="$data"
 [ -f "$data/escort/KIROKU.DAT" ] && [ ! -s "$data/escort/KIROKU.DAT" ] ||
-  fail "escort did not make an empty $data/escort/KIROKU.DAT"
+  fail "escort did not make an empty $data/escort/KIROKU.DAT: $(cat "$work/start.out")"
 printf '37,64,7,100,40\r\n' >"$data/escort/KIROKU.DAT"
-start XDG_DATA_HOME="$data"
+start dummy XDG_DATA_HOME="$data"
 [ "$(od -An -c "$data/escort/KIROKU.DAT" | tr -d ' \n')" = '37,64,7,100,40\r\n' ] ||
   fail "escort changed an existing KIROKU.DAT"
-start
+start dummy
 [ -f "$work/home/.local/share/escort/KIROKU.DAT" ] ||
   fail "escort did not keep its results in HOME/.local/share/escort"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "escort left files where it was started: $(ls -A "$work/elsewhere")"

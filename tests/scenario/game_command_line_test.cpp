@@ -26,7 +26,8 @@ constexpr char kUsage[] =
     "              [--lang ja|en] [--help] [--version]\n";
 
 Scenario run_game(const std::vector<std::string>& args, RunOptions options = {}) {
-  options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    options.unset_env.push_back(name);
   return run_program(ESCORT_GAME, args, options);
 }
 
@@ -118,7 +119,8 @@ TEST(GameCommandLine, HelpAndVersionThatCannotBeWrittenFail) {
 // Under the sanitizers SDL's own start-up would be judged too.
 TEST(GameCommandLine, NoWindowMeansNoRecording) {
   // Also after the game has gone into the player's folder: the recording is
-  // where it was named, in the directory the game was started in.
+  // where it was named, in the directory the game was started in. Nor is the
+  // data folder made for a game that never started.
   TempDir home;
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--here", "--record", "new.txt"}, {"--record", "new.txt"}}) {
@@ -129,9 +131,7 @@ TEST(GameCommandLine, NoWindowMeansNoRecording) {
     EXPECT_EQ(s.status, 1) << args[0];
     EXPECT_NE(s.err.find("escort: cannot open a window"), std::string::npos) << s.err;
     EXPECT_FALSE(std::filesystem::exists(s.dir / "new.txt")) << args[0];
-    if (args[0] == "--here") {
-      EXPECT_FALSE(std::filesystem::exists(home.path() / ".local"));
-    }
+    EXPECT_FALSE(std::filesystem::exists(home.path() / ".local")) << args[0];
   }
 }
 
@@ -141,8 +141,8 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 // Without --here the game keeps its results in the player's data folder,
-// made with an empty KIROKU.DAT before the window opens, whatever the
-// current directory holds.
+// made with an empty KIROKU.DAT once the window is open (SDL's dummy video
+// here, ended by SIGTERM), whatever the current directory holds.
 TEST(GameCommandLine, TheResultsLiveInThePlayersDataFolder) {
   const struct Case {
     const char* name;
@@ -166,16 +166,19 @@ TEST(GameCommandLine, TheResultsLiveInThePlayersDataFolder) {
     }
     RunOptions options;
     options.files.clear();  // no KIROKU.DAT where it starts
-    options.set_env = {{"HOME", home.string()}};
+    options.set_env = {
+        {"HOME", home.string()}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
+    options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.terminate_after_ms = 1000;
     if (c.xdg_data_home)
       options.set_env.push_back({"XDG_DATA_HOME", std::string(c.xdg_data_home) == "@"
                                                       ? (temp.path() / "data").string()
                                                       : c.xdg_data_home});
     else
       options.unset_env.push_back("XDG_DATA_HOME");
-    Scenario s = run_game({}, options);
-    EXPECT_EQ(s.status, 1) << c.name;
-    EXPECT_NE(s.err.find("escort: cannot open a window"), std::string::npos) << c.name << s.err;
+    Scenario s = run_program(ESCORT_GAME, {}, options);
+    EXPECT_EQ(s.status, -1) << c.name << s.err;  // ended by the SIGTERM
+    EXPECT_EQ(s.err, "") << c.name;
     ASSERT_TRUE(std::filesystem::is_regular_file(folder / "KIROKU.DAT")) << c.name;
     EXPECT_EQ(slurp(folder / "KIROKU.DAT"), c.kiroku_before ? c.kiroku_before : "") << c.name;
     // A folder it makes is the player's alone.
@@ -186,18 +189,31 @@ TEST(GameCommandLine, TheResultsLiveInThePlayersDataFolder) {
   }
 }
 
-// The folder cannot be had: one line says why, before any window.
+// The folder cannot be had: one line says why, before any window, and
+// nothing is left made. A folder that others may write in, or another's,
+// is not the player's alone.
 TEST(GameCommandLine, NoDataFolderIsOneLineAndStatusOne) {
   TempDir temp;
   std::ofstream(temp.path() / "file") << "in the way";
+  std::filesystem::create_directories(temp.path() / "shared/escort");
+  std::filesystem::permissions(temp.path() / "shared/escort", std::filesystem::perms::all);
+  const std::string deep = temp.path().string() + "/" + std::string(4000, 'd') + "/data";
   const struct Case {
     std::vector<std::pair<std::string, std::string>> set;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{}, "escort: HOME is not set to a directory; --here plays in this one\n"},
       {{{"HOME", "relative/home"}},
        "escort: HOME is not set to a directory; --here plays in this one\n"},
       {{{"XDG_DATA_HOME", (temp.path() / "file").string()}}, "escort: cannot keep the results in "},
+      {{{"HOME", (temp.path() / "gone").string()}},
+       "escort: cannot keep the results in " + (temp.path() / "gone").string() +
+           " (HOME): no such directory\n"},
+      {{{"XDG_DATA_HOME", (temp.path() / "shared").string()}},
+       "escort: cannot keep the results in " + (temp.path() / "shared/escort").string() +
+           ": others may write in the folder (mode 0777)\n"},
+      {{{"XDG_DATA_HOME", deep}},
+       "escort: cannot keep the results in " + deep + "/escort: File name too long\n"},
   };
   for (const Case& c : cases) {
     RunOptions options;
@@ -205,9 +221,12 @@ TEST(GameCommandLine, NoDataFolderIsOneLineAndStatusOne) {
     options.set_env = c.set;
     Scenario s = run_program(ESCORT_GAME, {}, options);
     EXPECT_EQ(s.status, 1) << c.says;
-    EXPECT_EQ(s.err.substr(0, std::string(c.says).size()), c.says) << s.err;
+    EXPECT_EQ(s.err.substr(0, c.says.size()), c.says) << s.err;
     EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 1) << s.err;
   }
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "gone"));
+  EXPECT_EQ(files_in(temp.path()), (std::vector<std::string>{"file", "shared"}));
+  EXPECT_EQ(files_in(temp.path() / "shared/escort"), std::vector<std::string>{});
 }
 #endif
 

@@ -76,13 +76,21 @@ int run_in(const std::filesystem::path& dir, const std::vector<std::string>& arg
     execv(argv[0], argv.data());
     _exit(127);
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_s);
+  const auto started = std::chrono::steady_clock::now();
+  auto deadline = started + std::chrono::seconds(options.timeout_s);
+  bool terminated = false;
   int wstatus = 0;
   rusage usage{};
   for (;;) {
     pid_t r = wait4(pid, &wstatus, WNOHANG, &usage);
     if (r == pid) break;
     if (r < 0) return -1;
+    if (options.terminate_after_ms && !terminated &&
+        std::chrono::steady_clock::now() >
+            started + std::chrono::milliseconds(options.terminate_after_ms)) {
+      kill(pid, SIGTERM);
+      terminated = true;
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &wstatus, 0);

@@ -83,6 +83,9 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> set_env;
   // Where its standard output goes instead of stdout.txt (/dev/full, say).
   std::string stdout_path;
+  // SIGTERM after this many milliseconds (0: never); a program that dies of
+  // it has status -1, as any killed one.
+  int terminate_after_ms = 0;
   // Standard output a pipe that nobody reads (`escort --help | true`).
   bool stdout_unread_pipe = false;
   // Files made in the run's directory before it starts: name, bytes.

@@ -1,10 +1,13 @@
 #include "platform/common/player_folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -98,7 +101,60 @@ TEST(PlayerFolders, PicturesGoWhereThePlayerKeepsThemElseBesideTheResults) {
   for (const auto& c : cases) {
     std::string described;
     for (const auto& [k, v] : c.env) described += k + "=" + v + " ";
-    EXPECT_EQ(pictures_folder(lookup_in(c.env), "/results"), c.folder) << described;
+    std::string passed_over;
+    EXPECT_EQ(pictures_folder(lookup_in(c.env), "/results", &passed_over), c.folder) << described;
+    EXPECT_EQ(passed_over, "") << described;
+  }
+}
+
+// A user-dirs.dirs that is no small regular file is passed over at once, with
+// a word why: it never blocks (a FIFO), never reads without end (a link to
+// /dev/zero) and never aborts (a directory).
+TEST(PlayerFolders, AUserDirsThatIsNoSmallFileIsPassedOver) {
+  testing::TempDir temp;
+  const std::string home = (temp.path() / "home").string();
+  std::filesystem::create_directories(temp.path() / "home/Pictures");
+  std::filesystem::create_directories(temp.path() / "home/Bilder");
+  const std::string set_bilder = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* why;  // nullptr: read
+  } cases[] = {
+      {"a directory", [](const auto& f) { std::filesystem::create_directory(f); },
+       "not a regular file"},
+      {"a FIFO", [](const auto& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"a link to /dev/zero",
+       [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "not a regular file"},
+      {"over 64 KiB",
+       [&](const auto& f) {
+         std::ofstream(f) << set_bilder << std::string(kMaxUserDirsBytes, '#');
+       },
+       "larger than 64 KiB"},
+      {"at most 64 KiB",
+       [&](const auto& f) {
+         std::ofstream(f) << set_bilder << std::string(kMaxUserDirsBytes - set_bilder.size(), '#');
+       },
+       nullptr},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::filesystem::path config = temp.path() / ("config" + std::to_string(n++));
+    std::filesystem::create_directory(config);
+    c.make(config / "user-dirs.dirs");
+    const Env env{{"HOME", home}, {"XDG_CONFIG_HOME", config.string()}};
+    std::string passed_over;
+    const std::string folder = pictures_folder(lookup_in(env), "/results", &passed_over);
+    if (c.why) {
+      EXPECT_EQ(folder, home + "/Pictures") << c.name;
+      EXPECT_EQ(passed_over, (config / "user-dirs.dirs").string() + " is passed over: " + c.why)
+          << c.name;
+    } else {
+      EXPECT_EQ(folder, home + "/Bilder") << c.name;
+      EXPECT_EQ(passed_over, "") << c.name;
+    }
   }
 }
 
@@ -115,17 +171,71 @@ TEST(PlayerFolders, PreparingMakesTheFolderAndAnEmptyFileAndKeepsWhatIsThere) {
   std::ofstream(folder / "KIROKU.DAT", std::ios::binary) << "1,100,10,0,0\r\n";
   ASSERT_TRUE(prepare_data_folder(folder.string(), &error)) << error;
   EXPECT_EQ(std::filesystem::file_size(folder / "KIROKU.DAT"), 14u);
-
-  // Nor a link by that name, even one that leads nowhere.
-  const std::filesystem::path linked = temp.path() / "linked";
-  std::filesystem::create_directory(linked);
-  std::filesystem::create_symlink(temp.path() / "nowhere", linked / "KIROKU.DAT");
-  ASSERT_TRUE(prepare_data_folder(linked.string(), &error)) << error;
-  EXPECT_FALSE(std::filesystem::exists(temp.path() / "nowhere"));
-  EXPECT_TRUE(std::filesystem::is_symlink(linked / "KIROKU.DAT"));
 }
 
-TEST(PlayerFolders, PreparingSaysWhyItCannot) {
+// A folder that others may write in, or another's, is refused before
+// anything is made or opened in it; so is a KIROKU.DAT there that is a link
+// (another could have put it there to have the results written over a file
+// of the player's). What the link leads to is never touched.
+TEST(PlayerFolders, AFolderThatIsNotThePlayersAloneIsRefused) {
+  testing::TempDir temp;
+  const std::filesystem::path notes = temp.path() / "notes";
+  std::ofstream(notes) << "my notes";
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string says;  // after the folder's name
+  } cases[] = {
+      {"mode 0777",
+       [](const auto& f) { std::filesystem::permissions(f, std::filesystem::perms::all); },
+       ": others may write in the folder (mode 0777)"},
+      {"mode 0770",
+       [](const auto& f) {
+         std::filesystem::permissions(
+             f, std::filesystem::perms::owner_all | std::filesystem::perms::group_all);
+       },
+       ": others may write in the folder (mode 0770)"},
+      {"a link to the player's notes",
+       [&](const auto& f) { std::filesystem::create_symlink(notes, f / "KIROKU.DAT"); },
+       "/KIROKU.DAT: a link, where the game keeps only a file of its own"},
+      {"a link that leads nowhere",
+       [&](const auto& f) {
+         std::filesystem::create_symlink(temp.path() / "nowhere", f / "KIROKU.DAT");
+       },
+       "/KIROKU.DAT: a link, where the game keeps only a file of its own"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::filesystem::path folder = temp.path() / std::to_string(n++) / "escort";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    c.make(folder);
+    std::string error;
+    EXPECT_FALSE(check_data_folder(folder.string(), lookup_in({}), &error)) << c.name;
+    EXPECT_EQ(error, folder.string() + c.says) << c.name;
+    error.clear();
+    EXPECT_FALSE(prepare_data_folder(folder.string(), &error)) << c.name;
+    EXPECT_EQ(error, folder.string() + c.says) << c.name;
+    EXPECT_FALSE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "KIROKU.DAT")))
+        << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "nowhere"));
+  std::ifstream in(notes);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "my notes");
+
+  // Another user's: only root can make one to try.
+  const std::filesystem::path theirs = temp.path() / "theirs";
+  std::filesystem::create_directory(theirs);
+  std::filesystem::permissions(theirs, std::filesystem::perms::owner_all);
+  if (chown(theirs.c_str(), 65534, 65534) == 0) {
+    std::string error;
+    EXPECT_FALSE(check_data_folder(theirs.string(), lookup_in({}), &error));
+    EXPECT_EQ(error, theirs.string() + ": the folder belongs to another user");
+  }
+}
+
+TEST(PlayerFolders, PreparingSaysWhyItCannotAndLeavesNothingItMade) {
   testing::TempDir temp;
   std::ofstream(temp.path() / "file") << "";
   const struct {
@@ -135,12 +245,44 @@ TEST(PlayerFolders, PreparingSaysWhyItCannot) {
       {(temp.path() / "file").string(), (temp.path() / "file").string() + ": not a directory"},
       {(temp.path() / "file/escort").string(),
        (temp.path() / "file/escort").string() + ": Not a directory"},
+      // Three folders made on the way, then the fourth fails: all go again.
+      {(temp.path() / "a/b/c/" / std::string(300, 'x') / "escort").string(),
+       (temp.path() / "a/b/c/" / std::string(300, 'x')).string() + ": File name too long"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(prepare_data_folder(c.folder, &error)) << c.folder;
     EXPECT_EQ(error, c.says);
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "a")) << c.folder;
   }
+}
+
+// What is known before the window opens: a HOME that is not there is never
+// made, and a name too long for the system is refused before a folder of it
+// is made.
+TEST(PlayerFolders, CheckingRefusesAMissingHomeAndANameTooLong) {
+  testing::TempDir temp;
+  const std::string home = (temp.path() / "gone").string();
+  const std::string deep = temp.path().string() + "/" + std::string(PATH_MAX, 'd') + "/escort";
+  const struct {
+    Env env;
+    std::string folder;
+    std::string says;  // "": accepted
+  } cases[] = {
+      {{{"HOME", home}}, home + "/.local/share/escort", home + " (HOME): no such directory"},
+      // XDG_DATA_HOME names the folder: HOME plays no part.
+      {{{"HOME", home}, {"XDG_DATA_HOME", temp.path().string()}},
+       temp.path().string() + "/escort",
+       ""},
+      {{{"HOME", temp.path().string()}}, temp.path().string() + "/.local/share/escort", ""},
+      {{{"XDG_DATA_HOME", deep}}, deep, deep + ": File name too long"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(check_data_folder(c.folder, lookup_in(c.env), &error), c.says.empty()) << c.folder;
+    EXPECT_EQ(error, c.says);
+  }
+  EXPECT_FALSE(std::filesystem::exists(home));
 }
 
 }  // namespace

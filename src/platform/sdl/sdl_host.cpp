@@ -422,10 +422,11 @@ void SdlHost::save_picture() {
   const std::time_t now = std::time(nullptr);
   std::tm when{};
   localtime_r(&now, &when);
+  const std::string folder = picture_folder_();
   std::string why;
   const std::optional<std::string> name =
-      save_screenshot(picture_folder_, when, rgb.data(), kPlaneWidth, kPlaneHeight, &why);
-  flash_title(name ? ("escort: saved " + picture_folder_ + "/" + *name).c_str()
+      save_screenshot(folder, when, rgb.data(), kPlaneWidth, kPlaneHeight, &why);
+  flash_title(name ? ("escort: saved " + folder + "/" + *name).c_str()
                    : ("escort: the picture was not saved: " + why).c_str());
 }
 

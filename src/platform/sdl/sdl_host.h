@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -90,8 +91,11 @@ class SdlHost : public Host, public KeyboardGate {
   void open_keyboard() override;
   bool keyboard_open() const override { return keyboard_open_; }
 
-  // Where F12 saves pictures (the current directory unless told).
-  void set_picture_folder(std::string folder) { picture_folder_ = std::move(folder); }
+  // Where F12 saves pictures (the current directory unless told): asked
+  // at each press, so that nothing is read for it until a picture is saved.
+  void set_picture_folder(std::function<std::string()> folder) {
+    picture_folder_ = std::move(folder);
+  }
 
  private:
   // Opens the sound device once, on the first picture or the first beep.
@@ -149,7 +153,7 @@ class SdlHost : public Host, public KeyboardGate {
   // When a flashed title goes back to the plain one.
   std::optional<std::chrono::steady_clock::time_point> title_until_;
   BurstNotice no_full_screen_;
-  std::string picture_folder_ = ".";
+  std::function<std::string()> picture_folder_ = [] { return std::string("."); };
 };
 
 }  // namespace escort

@@ -120,23 +120,23 @@ int main(int argc, char** argv) {
 
   // The player's own folder, unless --here: the files named above are
   // already open, so only KIROKU.DAT and the pictures follow the change.
+  // What can be checked is checked now; the folder is made only once the
+  // window is there.
+  const auto getenv = [](const char* name) { return std::getenv(name); };
   const std::filesystem::path here = std::filesystem::current_path(no_path);
-  std::string pictures = here.empty() ? std::string(".") : here.string();
+  std::optional<std::string> data;
+  std::string error;
   if (!args.has("--here")) {
-    const auto getenv = [](const char* name) { return std::getenv(name); };
-    const std::optional<std::string> data = escort::data_folder(getenv);
+    data = escort::data_folder(getenv);
     if (!data) {
       std::fprintf(stderr, "%s: HOME is not set to a directory; --here plays in this one\n",
                    kProgram);
       return give_up();
     }
-    std::string error;
-    if (!escort::prepare_data_folder(*data, &error) || chdir(data->c_str()) != 0) {
-      if (error.empty()) error = *data + ": " + std::strerror(errno);
+    if (!escort::check_data_folder(*data, getenv, &error)) {
       std::fprintf(stderr, "%s: cannot keep the results in %s\n", kProgram, error.c_str());
       return give_up();
     }
-    pictures = escort::pictures_folder(getenv, *data);
   }
 
   // From here on a logout or Ctrl+C ends the game as the close button does.
@@ -148,7 +148,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", kProgram, e.what());
     return give_up();
   }
-  window->set_picture_folder(pictures);
+  if (data) {
+    if (!escort::prepare_data_folder(*data, &error) || chdir(data->c_str()) != 0) {
+      if (error.empty()) error = *data + ": " + std::strerror(errno);
+      std::fprintf(stderr, "%s: cannot keep the results in %s\n", kProgram, error.c_str());
+      window.reset();
+      return give_up();
+    }
+    window->set_picture_folder([getenv, folder = *data] {
+      std::string passed_over;
+      std::string pictures = escort::pictures_folder(getenv, folder, &passed_over);
+      if (!passed_over.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, passed_over.c_str());
+      return pictures;
+    });
+  } else {
+    window->set_picture_folder(
+        [folder = here.empty() ? std::string(".") : here.string()] { return folder; });
+  }
   escort::Host* host = &*window;
   std::optional<escort::ReplayHost> replaying;
   if (replay) host = &replaying.emplace(*host, *window, std::move(*replay));
