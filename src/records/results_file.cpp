@@ -92,13 +92,23 @@ int items_in(std::string_view line) {
 }
 
 // The length of an unfinished last line at the end of the text: one with no
-// line end and fewer than five items, what a store killed in the middle of
-// its write leaves. 0 when the last line is whole.
+// line end and fewer than five items. 0 when the last line is whole.
 std::size_t unfinished_tail(std::string_view text) {
   const std::size_t lf = text.rfind('\n');
   const std::string_view last = lf == std::string_view::npos ? text : text.substr(lf + 1);
   const int items = items_in(last);
   return items > 0 && items < 5 ? last.size() : 0;
+}
+
+// The unfinished last line when a store killed in the middle of its write
+// could have left it: no longer than a stored line and only what one holds.
+// Anything else (a note typed at the end, a line of digits longer than any
+// result) was never written by the game and is not its to cut: 0.
+std::size_t torn_store_tail(std::string_view text) {
+  const std::size_t cut = unfinished_tail(text);
+  if (cut == 0 || cut > kLongestResultLine) return 0;
+  const std::string_view last = text.substr(text.size() - cut);
+  return last.find_first_not_of("0123456789-+.,e\r") == std::string_view::npos ? cut : 0;
 }
 
 // Closes the file however its user leaves.
@@ -309,14 +319,14 @@ void append_result(Host& host, std::string line) {
   if (std::optional<std::pair<off_t, std::string>> last = last_line(fd, size)) {
     std::string_view text = last->second;
     if (last->first == 0) text = without_byte_order_mark(text);
-    if (std::size_t cut = unfinished_tail(text)) {
+    if (std::size_t cut = torn_store_tail(text)) {
       // A store killed in the middle of its line: cut that off, so the file
       // ends with a whole line again.
       size -= static_cast<off_t>(cut);
       if (::ftruncate(fd, size) != 0) throw FatalError{store_error_number(errno)};
     } else if (!text.empty() && text.back() != '\n') {
-      // A last record without its line end (edited by hand) would have this
-      // result glued onto it: end that line first.
+      // A last line without its line end (a record or a note edited by
+      // hand) would have this result glued onto it: end that line first.
       line.insert(0, "\r\n");
     }
   }

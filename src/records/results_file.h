@@ -23,8 +23,13 @@ inline constexpr int kFileInUseError = 71;
 // More than any results file of the game holds (some four million battles).
 inline constexpr std::size_t kMaxResultsBytes = 64u << 20;
 
+// The longest line a store writes: five numbers of at most 40 characters
+// (-FLT_MAX written out whole), four commas, CR LF.
+inline constexpr std::size_t kLongestResultLine = 5 * 40 + 4 + 2;
+
 // Appends the result of the battle that just ended, as one line, under an
-// exclusive lock; first cuts off an unfinished last line.
+// exclusive lock; first cuts off an unfinished last line that a killed store
+// could have left, and ends any other unfinished last line.
 void store_result(Game& g);
 
 // Stores the result of a decided battle that end_battle has not stored yet

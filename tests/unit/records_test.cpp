@@ -334,12 +334,45 @@ TEST_F(ResultsFile, StoreCutsOffAnUnfinishedLastLine) {
     store_result(g);
     EXPECT_EQ(read_file(kResultsFile), c.now);
   }
+}
+
+// Only what a killed store could have left is cut: no longer than the
+// longest line a store writes, of its characters only. Any other unfinished
+// last line (a note, digits no store writes so many of) stays byte for byte
+// and the new line starts after it.
+TEST_F(ResultsFile, StoreCutsNothingButATornStore) {
+  const float most = -std::numeric_limits<float>::max();
+  const std::string longest = result_line({most, most, most, most, most});
+  ASSERT_EQ(longest.size(), kLongestResultLine);
+  const std::string three =
+      longest.substr(0, longest.find(',', longest.find(',', longest.find(',') + 1) + 1));
+  const std::string stored = "1,100,10,0,0\r\n";
+  struct Case {
+    const char* what;
+    std::string tail;
+    bool cut;
+  } cases[] = {
+      {"a torn store up to its CR", "1,100,10\r", true},
+      {"the longest line's first three numbers", three, true},
+      {"a note", "note to self: best run was 12 turns", false},
+      {"a number in words", "1,2,three", false},
+      {"digits no store writes so many of", std::string(kLongestResultLine + 1, '9'), false},
+      {"three numbers longer than any", three + std::string(kLongestResultLine, '0'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(kResultsFile, "1,2,3,4,5\r\n" + c.tail);
+    battle(1, 100, 10, 5, 5);
+    store_result(g);
+    EXPECT_EQ(read_file(kResultsFile),
+              "1,2,3,4,5\r\n" + (c.cut ? stored : c.tail + "\r\n" + stored));
+  }
   // Also where the line begins more than a read's length before the end.
   std::string many = records_of(1000);
   write_file(kResultsFile, many + "7," + std::string(5000, '0'));
   battle(1, 100, 10, 5, 5);
   store_result(g);
-  EXPECT_EQ(read_file(kResultsFile), many + "1,100,10,0,0\r\n");
+  EXPECT_EQ(read_file(kResultsFile), many + "7," + std::string(5000, '0') + "\r\n" + stored);
 }
 
 // Anything but a regular file is a device fault before a byte is read or
