@@ -57,14 +57,26 @@ void to_argb_plain(const std::uint8_t* colours, Argb* out) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Each channel of the drawing colours (blue, green, red, alpha): sixteen
+// bytes, once for each 128-bit half of AVX2 (SSSE3 takes the first).
+struct alignas(32) ChannelTable : std::array<std::uint8_t, 32> {};
+constexpr std::array<ChannelTable, 4> make_channels() {
+  std::array<ChannelTable, 4> t{};
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 32; ++i)
+      t[c][i] = static_cast<std::uint8_t>(kDrawingColours[i & 15] >> (8 * c));
+  return t;
+}
+constexpr std::array<ChannelTable, 4> kChannels = make_channels();
+
 // The same sixteen pixels at a time: one byte shuffle per colour channel.
 __attribute__((target("ssse3"))) void to_argb_ssse3(const std::uint8_t* colours, Argb* out) {
-  auto channel = [](int shift) {
-    alignas(16) std::uint8_t t[16];
-    for (int i = 0; i < 16; ++i) t[i] = static_cast<std::uint8_t>(kDrawingColours[i] >> shift);
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(t));
-  };
-  const __m128i tb = channel(0), tg = channel(8), tr = channel(16), ta = channel(24);
+  // The first half of each channel's table. (Loaded here, not in a lambda,
+  // which would not have the target's instructions.)
+  const __m128i tb = _mm_load_si128(reinterpret_cast<const __m128i*>(kChannels[0].data()));
+  const __m128i tg = _mm_load_si128(reinterpret_cast<const __m128i*>(kChannels[1].data()));
+  const __m128i tr = _mm_load_si128(reinterpret_cast<const __m128i*>(kChannels[2].data()));
+  const __m128i ta = _mm_load_si128(reinterpret_cast<const __m128i*>(kChannels[3].data()));
   const __m128i low = _mm_set1_epi8(15);
   for (int x = 0; x < kPlaneWidth; x += 16) {
     __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + x)), low);
@@ -79,18 +91,6 @@ __attribute__((target("ssse3"))) void to_argb_ssse3(const std::uint8_t* colours,
     _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, ra_hi));
   }
 }
-
-// Each channel of the drawing colours (blue, green, red, alpha): sixteen
-// bytes, once for each 128-bit half.
-struct alignas(32) ChannelTable : std::array<std::uint8_t, 32> {};
-constexpr std::array<ChannelTable, 4> make_channels() {
-  std::array<ChannelTable, 4> t{};
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i < 32; ++i)
-      t[c][i] = static_cast<std::uint8_t>(kDrawingColours[i & 15] >> (8 * c));
-  return t;
-}
-constexpr std::array<ChannelTable, 4> kChannels = make_channels();
 
 // Thirty-two pixels at a time. The shuffles and unpacks work within each
 // 128-bit half, so the halves are put in order at the end.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "weapon_test_support.h"
 
 namespace escort {
@@ -14,28 +16,35 @@ constexpr const char* kMissed = "ヘッジホッグははずれました";
 
 TEST(Hedgehog, PatternsLand200MetresAheadAt45Degrees) {
   // INT of a negative product floors away from zero: the left side lands a
-  // metre farther out than the right.
+  // metre farther out than the right. At heading 45 the left side's angle
+  // is exactly 0 in single precision; held wider (x87) it is -1.86e-8 and
+  // lands a metre west. Fired alone, nothing makes the compiler store it.
+  enum Sides { kBoth, kRightOnly, kLeftOnly };
   struct Case {
     float heading;
+    Sides sides;
     float right[2], left[2];
   } cases[] = {
-      {0, {741, 329}, {458, 329}},
-      {90, {741, 612}, {741, 329}},
-      {-45, {600, 270}, {400, 470}},
-      {180, {458, 612}, {741, 612}},
+      {0, kBoth, {741, 329}, {458, 329}},   {90, kBoth, {741, 612}, {741, 329}},
+      {-45, kBoth, {600, 270}, {400, 470}}, {180, kBoth, {458, 612}, {741, 612}},
+      {45, kBoth, {800, 470}, {600, 270}},  {45, kLeftOnly, {0, 0}, {600, 270}},
+      {45, kRightOnly, {800, 470}, {0, 0}}, {-45, kRightOnly, {600, 270}, {0, 0}},
   };
   for (const Case& c : cases) {
     Battle b;
     b.s.destroyer_heading = c.heading;
-    b.s.hedgehog_right = b.s.hedgehog_left = 1;
+    b.s.hedgehog_right = c.sides != kLeftOnly;
+    b.s.hedgehog_left = c.sides != kRightOnly;
     b.s.hedgehog_timer = 9;
     fire_hedgehog(b.g);
+    const std::string what =
+        "heading " + std::to_string(c.heading) + " sides " + std::to_string(c.sides);
     EXPECT_EQ(b.s.hedgehog_pending, 1);
     EXPECT_EQ(b.s.hedgehog_timer, 0);
-    EXPECT_EQ(b.s.hedgehog_x(1), c.right[0]) << c.heading;
-    EXPECT_EQ(b.s.hedgehog_y(1), c.right[1]) << c.heading;
-    EXPECT_EQ(b.s.hedgehog_x(2), c.left[0]) << c.heading;
-    EXPECT_EQ(b.s.hedgehog_y(2), c.left[1]) << c.heading;
+    EXPECT_EQ(b.s.hedgehog_x(1), c.right[0]) << what;
+    EXPECT_EQ(b.s.hedgehog_y(1), c.right[1]) << what;
+    EXPECT_EQ(b.s.hedgehog_x(2), c.left[0]) << what;
+    EXPECT_EQ(b.s.hedgehog_y(2), c.left[1]) << what;
   }
 }
 
