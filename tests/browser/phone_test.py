@@ -181,8 +181,8 @@ class PhoneTest(unittest.TestCase):
             "  if (e.hidden) return null; const b = e.getBoundingClientRect();"
             "  return {x: b.left, y: b.top, w: b.width, h: b.height, right: b.right, bottom: b.bottom}; };"
             " return {vw: innerWidth, vh: innerHeight, layoutWidth: document.documentElement.scrollWidth,"
-            "  ratio: devicePixelRatio, picture: r(escortFit.shown.scale ? 'screen' : 'view'),"
-            "  scale: escortFit.shown.scale, hint: r('hint'), bar: r('bar'),"
+            "  ratio: devicePixelRatio, picture: r(escortPage.fit.scale ? 'screen' : 'view'),"
+            "  scale: escortPage.fit.scale, hint: r('hint'), bar: r('bar'),"
             "  left: r('pad') && r('pad-left'), right: r('pad') && r('pad-right')}; })()")
 
     # --- A battle by taps ------------------------------------------------
@@ -298,7 +298,7 @@ class PhoneTest(unittest.TestCase):
         page.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": 600, "y": 300}]})
         page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         self.assertFalse(page.evaluate(hidden))
-        self.assertEqual(page.evaluate("escortFit.shown.padPlace"), "beside")
+        self.assertEqual(page.evaluate("escortPage.fit.padPlace"), "beside")
         page.evaluate("document.getElementById('keys').click()")
         self.assertTrue(page.evaluate(hidden))
         page.reload()
@@ -351,9 +351,9 @@ class PhoneTest(unittest.TestCase):
         for (width, height, ratio), touch_screen, whole, pinned in cases:
             with self.subTest(width=width, height=height, ratio=ratio):
                 emulate(page, width, height, ratio, touch_screen)
-                page.evaluate("escortPad.show(%s)" % json.dumps(touch_screen))
+                page.evaluate("escortPage.showPad(%s)" % json.dumps(touch_screen))
                 # A new density alone may take the page a moment to see.
-                page.wait_for("escortFit.shown.ratio === %s" % ratio, timeout_s=5)
+                page.wait_for("escortPage.fit.ratio === %s" % ratio, timeout_s=5)
                 next_frame(page)
                 shown = self.page_box(page)
                 self.assertEqual((shown["vw"], shown["layoutWidth"]), (width, width))
@@ -393,15 +393,15 @@ class PhoneTest(unittest.TestCase):
     def test_the_picture_follows_a_change_of_density(self):
         page = self.open_page(size=(1400, 900, 1), touch_screen=False)
         page.wait_state("s.waiting")
-        self.assertEqual(page.evaluate("escortFit.shown.ratio"), 1)
+        self.assertEqual(page.evaluate("escortPage.fit.ratio"), 1)
         # The window dragged to a denser screen: devicePixelRatio changes.
         page.send("Emulation.setDeviceMetricsOverride",
                   {"width": 1400, "height": 900, "deviceScaleFactor": 1.25, "mobile": False})
-        page.wait_for("escortFit.shown.ratio === 1.25", timeout_s=5)
+        page.wait_for("escortPage.fit.ratio === 1.25", timeout_s=5)
         # 900 CSS pixels less the bar and the hint, 1.25 device pixels each:
         # no whole multiple comes near, the exact fit.
-        self.assertEqual(page.evaluate("escortFit.shown.scale"), 0)
-        self.assertAlmostEqual(page.evaluate("escortFit.shown.h"), 1059, delta=2)
+        self.assertEqual(page.evaluate("escortPage.fit.scale"), 0)
+        self.assertAlmostEqual(page.evaluate("escortPage.fit.h"), 1059, delta=2)
 
     def test_a_fraction_of_a_scale_is_sharp_bilinear(self):
         # Each picture pixel first a square of the next whole multiple, then
@@ -411,7 +411,7 @@ class PhoneTest(unittest.TestCase):
         page.type_keys(["RET"])
         page.settle()
         want, _, _ = png_rgb(Headless(self.work, "<RET><snap:page1>", "00:00:00", b"").png("page1"))
-        self.assertEqual(page.evaluate("escortFit.shown.scale"), 0)
+        self.assertEqual(page.evaluate("escortPage.fit.scale"), 0)
         # The game's canvas, under the view, is still the picture screen
         # readers find.
         nodes = page.send("Accessibility.getFullAXTree")["nodes"]
@@ -421,7 +421,7 @@ class PhoneTest(unittest.TestCase):
         page.screenshot(shot, clip={"x": picture["x"], "y": picture["y"],
                                     "width": picture["w"], "height": picture["h"]})
         got, width, height = png_rgb(shot)
-        self.assertEqual((width, height), tuple(page.evaluate("[escortFit.shown.w, escortFit.shown.h]")))
+        self.assertEqual((width, height), tuple(page.evaluate("[escortPage.fit.w, escortPage.fit.h]")))
         scale = -(-width // 640)  # the next whole multiple
         worst = 0
         for y in range(3, height, 41):
@@ -542,7 +542,7 @@ class PhoneTest(unittest.TestCase):
         deadline = time.monotonic() + 20
         while True:
             names = page.evaluate("caches.keys()")
-            if names == ["escort-" + page.evaluate("escortLoading.build")]:
+            if names == ["escort-" + page.evaluate("escortPage.build")]:
                 return
             self.assertLess(time.monotonic(), deadline, names)
             time.sleep(0.05)
@@ -586,7 +586,7 @@ class PhoneTest(unittest.TestCase):
     def test_a_second_build_replaces_the_first_without_a_mix(self):
         page = self.open_page("?pauses=0&clock=00:00:00")
         page.wait_state("s.waiting")
-        first = page.evaluate("escortLoading.build")
+        first = page.evaluate("escortPage.build")
         self.wait_until_kept(page)
 
         # Another build at the same address: a script that says so, and the
@@ -602,7 +602,7 @@ class PhoneTest(unittest.TestCase):
         try:
             page.reload()
             page.wait_state("s.waiting")
-            second = page.evaluate("escortLoading.build")
+            second = page.evaluate("escortPage.build")
             self.assertNotEqual(second, first)
             self.assertTrue(page.evaluate("window.escortSecondBuild === true"))
             self.wait_until_kept(page)
@@ -610,7 +610,7 @@ class PhoneTest(unittest.TestCase):
             go_offline(self.browser, page)
             page.reload()
             page.wait_state("s.waiting")
-            self.assertEqual(page.evaluate("[escortLoading.build, window.escortSecondBuild]"), [second, True])
+            self.assertEqual(page.evaluate("[escortPage.build, window.escortSecondBuild]"), [second, True])
             self.play_a_little(page)
         finally:
             os.remove(self.served)

@@ -44,7 +44,7 @@ def page_codes(js):
             raise LookupError("page.js: kSpecialKeys has %s, which this check does not know" % key)
         codes[KEYS[key]] = consts[value] if value in consts else number(value)
     # codeOfKey: the code of a key value, the keyboard's and the pad's.
-    code_of_key = re.search(r"function codeOfKey\(key\) \{(.*?)\n  \}", js, re.S)
+    code_of_key = re.search(r"function codeOfKey\(key\) \{(.*?)\n\}", js, re.S)
     ranges = RANGE.findall(code_of_key.group(1)) if code_of_key else []
     if len(ranges) != 1:
         raise LookupError("page.js: codeOfKey has no one range of characters")
@@ -64,7 +64,7 @@ def host_codes(cpp, host_h):
 def main():
     src = pathlib.Path(sys.argv[1])
     try:
-        page, page_range = page_codes((src / "platform/web/page.js").read_text(encoding="utf-8"))
+        page, page_range = page_codes((src / "platform/web/page/keys.js").read_text(encoding="utf-8"))
         host, host_range = host_codes(
             (src / "platform/web/web_host.cpp").read_text(encoding="utf-8"),
             (src / "screen/host.h").read_text(encoding="utf-8"))

@@ -1,5 +1,6 @@
 # Writes the build's identity into escort.js after the link: the SHA-256 of
-# escort.wasm in place of the page's placeholder. cmake -DWASM=... -DJS=... -P
+# escort.wasm in place of the placeholder that page_build_id (web_main.cpp)
+# returns. cmake -DWASM=... -DJS=... -P
 file(SHA256 ${WASM} id)
 file(READ ${JS} script)
 string(FIND "${script}" "@ESCORT_BUILD_ID@" at)

@@ -20,16 +20,11 @@ set(ESCORT_PLATFORM_COMMON_DIR ${PROJECT_SOURCE_DIR}/src/platform/common)
 set(ESCORT_WEB_SHARED_SOURCES ${ESCORT_PLATFORM_COMMON_DIR}/key_script.cpp
   ${ESCORT_PLATFORM_COMMON_DIR}/command_line.cpp)
 
-# The page's scripts, put in front of the game's own in this order: its
-# words, its layout, the pad, the loading, the host's side, the resume, the
-# text mirror and the "?" panel.
-set(ESCORT_WEB_PAGE_SCRIPTS ${ESCORT_WEB_DIR}/words.js ${ESCORT_WEB_DIR}/fit.js
-  ${ESCORT_WEB_DIR}/pad.js ${ESCORT_WEB_DIR}/loading.js ${ESCORT_WEB_DIR}/page.js
-  ${ESCORT_WEB_DIR}/resume.js ${ESCORT_WEB_DIR}/mirror.js ${ESCORT_WEB_DIR}/help.js)
-set(ESCORT_WEB_PRE_JS)
-foreach(script IN LISTS ESCORT_WEB_PAGE_SCRIPTS)
-  list(APPEND ESCORT_WEB_PRE_JS "SHELL:--pre-js ${script}")
-endforeach()
+# The page's modules (page/): page.js imports the others and the game's
+# code, escort.js, an ES module whose factory it calls with the page's side.
+file(GLOB ESCORT_WEB_PAGE_MODULES CONFIGURE_DEPENDS ${ESCORT_WEB_DIR}/page/*.js)
+set(ESCORT_WEB_MODULE_OPTIONS -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createEscort
+  -sEXPORTED_RUNTIME_METHODS=FS)
 
 add_executable(escort_web ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
   ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp
@@ -38,9 +33,9 @@ add_executable(escort_web ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_h
 target_link_libraries(escort_web PRIVATE escort_core)
 target_compile_options(escort_web PRIVATE ${ESCORT_WARNINGS})
 target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS}
-  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js ${ESCORT_WEB_PRE_JS})
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js ${ESCORT_WEB_MODULE_OPTIONS})
 set_target_properties(escort_web PROPERTIES OUTPUT_NAME escort SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${ESCORT_SITE_DIR} LINK_DEPENDS "${ESCORT_WEB_PAGE_SCRIPTS}")
+  RUNTIME_OUTPUT_DIRECTORY ${ESCORT_SITE_DIR})
 # A kept run is replayed only by the game code that played it: the page
 # names its build by the SHA-256 of escort.wasm.
 add_custom_command(TARGET escort_web POST_BUILD
@@ -73,13 +68,18 @@ add_custom_command(OUTPUT ${ESCORT_SITE_ICONS}
   COMMENT "Drawing the page's icons"
   VERBATIM)
 
-# The page, its manifest and its service worker, named after the build.
+# The page, its modules, its manifest and its service worker, named after
+# the build.
 set(ESCORT_SITE_PAGES ${ESCORT_SITE_DIR}/index.html ${ESCORT_SITE_DIR}/sw.js
   ${ESCORT_SITE_DIR}/manifest.webmanifest)
+foreach(module IN LISTS ESCORT_WEB_PAGE_MODULES)
+  get_filename_component(name ${module} NAME)
+  list(APPEND ESCORT_SITE_PAGES ${ESCORT_SITE_DIR}/${name})
+endforeach()
 add_custom_command(OUTPUT ${ESCORT_SITE_PAGES}
   COMMAND ${CMAKE_COMMAND} -DSITE=${ESCORT_SITE_DIR} -DWEB=${ESCORT_WEB_DIR} -P ${ESCORT_WEB_DIR}/site.cmake
   DEPENDS escort_web ${ESCORT_SITE_ICONS} ${ESCORT_WEB_DIR}/site.cmake ${ESCORT_WEB_DIR}/index.html
-    ${ESCORT_WEB_DIR}/sw.js ${ESCORT_WEB_DIR}/manifest.webmanifest
+    ${ESCORT_WEB_DIR}/sw.js ${ESCORT_WEB_DIR}/manifest.webmanifest ${ESCORT_WEB_PAGE_MODULES}
   COMMENT "Naming the site's build"
   VERBATIM)
 add_custom_target(escort_site ALL DEPENDS ${ESCORT_SITE_PAGES})

@@ -23,9 +23,10 @@
 // Says on the page why the game cannot start.
 EM_JS(void, page_refuse, (const char* why), { Module.escortPage.refuse(UTF8ToString(why)); });
 
-// The identity of this build (of its game code), into out.
+// The identity of this build (of its game code), into out: the SHA-256 of
+// escort.wasm, written into escort.js after the link (build_id.cmake).
 EM_JS(void, page_build_id, (char* out, int size),
-      { stringToUTF8(Module.escortPage.buildId, out, size); });
+      { stringToUTF8('@ESCORT_BUILD_ID@', out, size); });
 
 // What became of the run the page kept: 1 replayed, 2 kept by another build,
 // 3 unreadable; keys: how many were replayed.

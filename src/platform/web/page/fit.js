@@ -5,37 +5,39 @@
 // src/platform/common/picture_fit.h): a phone or a desktop window with a bar
 // rarely holds a whole multiple, so the page fills the room with a sharp
 // bilinear scale instead.
-var escortFit = (function () {
-  'use strict';
 
-  const kWidth = 640;
-  const kHeight = 400;
-  // A whole multiple that fills this much of the room's width or height is
-  // kept: every pixel the same square, a thin black frame at most.
-  const kWholeEnough = 0.9;
-  // Room between the pad's blocks, the picture and the edges, in CSS pixels.
-  const kPadMargin = 8;
-  // Under a picture as wide as the phone there is room to spare: the keys
-  // grow to fill the width, up to this; beside it they keep their size.
-  const kLargestKey = 64;
-  const kSmallestKey = 44;
+// The game's picture, in its own pixels.
+export const kWidth = 640;
+export const kHeight = 400;
+// A whole multiple that fills this much of the room's width or height is
+// kept: every pixel the same square, a thin black frame at most.
+const kWholeEnough = 0.9;
+// Room between the pad's blocks, the picture and the edges, in CSS pixels.
+const kPadMargin = 8;
+// Under a picture as wide as the phone there is room to spare: the keys
+// grow to fill the width, up to this; beside it they keep their size.
+const kLargestKey = 64;
+const kSmallestKey = 44;
 
-  // The picture's size in device pixels for a room of areaW x areaH device
-  // pixels: the whole multiple `scale` when one fills the room within 10 %,
-  // else the exact 16:10 fit, drawn by sharpScale (scale 0).
-  function pictureSize(areaW, areaH) {
-    if (areaW <= 0 || areaH <= 0) return { w: 0, h: 0, scale: 0 };
-    const fit = Math.min(areaW / kWidth, areaH / kHeight);
-    const whole = Math.floor(fit);
-    if (whole >= 1 && whole >= kWholeEnough * fit) {
-      return { w: kWidth * whole, h: kHeight * whole, scale: whole };
-    }
-    if (areaW * kHeight <= areaH * kWidth) {
-      return { w: areaW, h: Math.max(1, Math.round((areaW * kHeight) / kWidth)), scale: 0 };
-    }
-    return { w: Math.max(1, Math.round((areaH * kWidth) / kHeight)), h: areaH, scale: 0 };
+// The picture's size in device pixels for a room of areaW x areaH device
+// pixels: the whole multiple `scale` when one fills the room within 10 %,
+// else the exact 16:10 fit, drawn by sharpScale (scale 0).
+export function pictureSize(areaW, areaH) {
+  if (areaW <= 0 || areaH <= 0) return { w: 0, h: 0, scale: 0 };
+  const fit = Math.min(areaW / kWidth, areaH / kHeight);
+  const whole = Math.floor(fit);
+  if (whole >= 1 && whole >= kWholeEnough * fit) {
+    return { w: kWidth * whole, h: kHeight * whole, scale: whole };
   }
+  if (areaW * kHeight <= areaH * kWidth) {
+    return { w: areaW, h: Math.max(1, Math.round((areaW * kHeight) / kWidth)), scale: 0 };
+  }
+  return { w: Math.max(1, Math.round((areaH * kWidth) / kHeight)), h: areaH, scale: 0 };
+}
 
+// The layout of this window's page: { layout(), redraw(y0, y1), shown }.
+export function createFit(win) {
+  const document = win.document;
   const screen = document.getElementById('screen');
   const view = document.getElementById('view');
   const viewContext = view.getContext('2d', { alpha: false });
@@ -73,6 +75,7 @@ var escortFit = (function () {
   // Rows [y0, y1) of the picture changed on the game's canvas.
   let drawn = false; // the game has drawn something
   let laidOut = false;
+  let barHeightUsed = 0; // the bar's height at the last layout
   function redraw(y0, y1) {
     drawn = true;
     if (!laidOut) layout();
@@ -104,10 +107,11 @@ var escortFit = (function () {
   // Lays the page out for the window as it is now.
   function layout() {
     laidOut = true;
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = win.devicePixelRatio || 1;
     const vw = document.documentElement.clientWidth;
     const vh = document.documentElement.clientHeight;
-    const barHeight = document.fullscreenElement || bar.hidden ? 0 : bar.getBoundingClientRect().height;
+    barHeightUsed = bar.getBoundingClientRect().height;
+    const barHeight = document.fullscreenElement || bar.hidden ? 0 : barHeightUsed;
     const padShown = !pad.hidden;
     const portrait = vh > vw;
     pad.classList.toggle('portrait', padShown && portrait);
@@ -115,7 +119,7 @@ var escortFit = (function () {
     pad.style.removeProperty('--key');
     if (padShown && portrait) {
       // Six keys and the room between the blocks across the width.
-      const gap = parseFloat(getComputedStyle(pad).getPropertyValue('--gap')) || 0;
+      const gap = parseFloat(win.getComputedStyle(pad).getPropertyValue('--gap')) || 0;
       const key = Math.floor((vw - 4 * kPadMargin - 4 * gap) / 6);
       pad.style.setProperty('--key', Math.max(kSmallestKey, Math.min(kLargestKey, key)) + 'px');
     }
@@ -189,7 +193,7 @@ var escortFit = (function () {
   let density = null;
   function watchDensity() {
     if (density) density.removeEventListener('change', onDensity);
-    density = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    density = win.matchMedia('(resolution: ' + (win.devicePixelRatio || 1) + 'dppx)');
     density.addEventListener('change', onDensity);
   }
   function onDensity() {
@@ -197,13 +201,19 @@ var escortFit = (function () {
     layout();
   }
 
-  window.addEventListener('resize', layout);
-  window.addEventListener('orientationchange', layout);
+  // The bar grows a line when a button or a message shows in it.
+  if (win.ResizeObserver) {
+    new win.ResizeObserver(() => {
+      if (laidOut && bar.getBoundingClientRect().height !== barHeightUsed) layout();
+    }).observe(bar);
+  }
+  win.addEventListener('resize', layout);
+  win.addEventListener('orientationchange', layout);
   document.addEventListener('fullscreenchange', layout);
   watchDensity();
   setInterval(() => {
-    if ((window.devicePixelRatio || 1) !== shown.ratio && !document.hidden) onDensity();
+    if ((win.devicePixelRatio || 1) !== shown.ratio && !document.hidden) onDensity();
   }, kDensityLookMs);
 
-  return { pictureSize: pictureSize, layout: layout, redraw: redraw, shown: shown };
-})();
+  return { layout, redraw, shown };
+}

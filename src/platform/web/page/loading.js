@@ -1,16 +1,14 @@
-// Loading the game's code (escort.wasm) with its progress on the page, the
-// word that a page opened as a file cannot run, and the service worker that
-// keeps the page's files for playing offline (sw.js).
-var escortLoading = (function () {
-  'use strict';
+// Loading the game's code (escort.wasm) with its progress on the page, and
+// the service worker that keeps the page's files for playing offline
+// (sw.js). A page opened as a file loads no module: index.html says why.
 
-  const words = escortWords.words;
-  const box = document.getElementById('loading');
-  const script = document.currentScript;
-  // The build names its files with its identity (escort.js?v=…), so a page
-  // never runs one build's script with another's code.
-  const version = script ? new URL(script.src).search : '';
-  const build = new URLSearchParams(version).get('v') || '';
+// The build names its files with its identity (loading.js?v=…), so a page
+// never runs one build's script with another's code.
+const kVersion = new URL(import.meta.url).search;
+export const kBuild = new URLSearchParams(kVersion).get('v') || '';
+
+export function createLoading(win, words) {
+  const box = win.document.getElementById('loading');
 
   function say(text) {
     box.textContent = text;
@@ -46,14 +44,10 @@ var escortLoading = (function () {
   // Module.instantiateWasm: fetches and compiles escort.wasm while showing
   // how much has come, then hands the instance to the runtime.
   function instantiate(imports, receive) {
-    if (window.location.protocol === 'file:') {
-      // Browsers do not let a page from a file fetch its code.
-      say(words.fromFile);
-      return {};
-    }
-    const url = new URL('escort.wasm' + version, script ? script.src : window.location.href).href;
+    const url = new URL('escort.wasm' + kVersion, import.meta.url).href;
     say(words.loading(0));
-    fetch(url, { credentials: 'same-origin' })
+    win
+      .fetch(url, { credentials: 'same-origin' })
       .then((response) => {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         if (response.body && WebAssembly.instantiateStreaming) {
@@ -61,7 +55,8 @@ var escortLoading = (function () {
           // A server that does not call it application/wasm gets the
           // slower way.
           return WebAssembly.instantiateStreaming(response, imports).catch(() =>
-            fetch(url, { credentials: 'same-origin' })
+            win
+              .fetch(url, { credentials: 'same-origin' })
               .then((again) => again.arrayBuffer())
               .then((bytes) => WebAssembly.instantiate(bytes, imports)),
           );
@@ -80,12 +75,13 @@ var escortLoading = (function () {
 
   // The service worker keeps this build's files, so the page starts with the
   // network off; it needs a page served over https or from this machine.
-  // Page.js calls this once the first picture shows: its install fetches
+  // The page calls this once the first picture shows: its install fetches
   // every file again, which would slow the first start.
   const offline = { registered: false, error: null };
   function keepForOffline() {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext || !build) return;
-    navigator.serviceWorker
+    const nav = win.navigator;
+    if (!('serviceWorker' in nav) || !win.isSecureContext || !kBuild) return;
+    nav.serviceWorker
       .register('sw.js', { scope: './' })
       .then(() => {
         offline.registered = true;
@@ -95,5 +91,5 @@ var escortLoading = (function () {
       });
   }
 
-  return { instantiate: instantiate, keepForOffline: keepForOffline, say: say, build: build, offline: offline };
-})();
+  return { instantiate, keepForOffline, offline };
+}

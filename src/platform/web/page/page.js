@@ -1,0 +1,197 @@
+// The page: makes its parts for this window and starts the game's code
+// (escort.js) with them. The game calls the page as Module.escortPage
+// (host_side.js); outside checks find the same object as window.escortPage.
+import createEscort from './escort.js';
+import { audioState, ring, startAudio } from './bell.js';
+import { button, createBar, describe } from './controls.js';
+import { createFit, kHeight, kWidth } from './fit.js';
+import { startHelp } from './help.js';
+import { createHostSide, gameArguments } from './host_side.js';
+import { codeOfKey, createKeys, gameKey, pressesControl } from './keys.js';
+import { createLoading, kBuild } from './loading.js';
+import { createMirror } from './mirror.js';
+import { createPad } from './pad.js';
+import { createResultsLock, createResultsStorage } from './results_storage.js';
+import { createResume } from './resume.js';
+import { pageWords } from './words.js';
+
+const win = window;
+const doc = document;
+const timers = {
+  setTimeout: (f, ms) => win.setTimeout(f, ms),
+  clearTimeout: (t) => win.clearTimeout(t),
+};
+
+// What the page has done so far, for the tests and the figures.
+const state = {
+  keysTaken: 0,
+  waiting: false, // the game waits for a key and the canvas shows its picture
+  ended: null, // the status of the program that ended, while the page waits
+  beeps: 0,
+  tones: 0,
+  resultsKept: 0,
+  firstPictureMs: null, // from navigation to the first picture not all black
+  firstPaintMs: null, // ... and to the frame that shows it
+  keyToPicture: [], // ms from a key to the picture it led to
+};
+
+const { language, words, applyToPage, switchLanguage } = pageWords(win);
+const bar = createBar(doc);
+const fit = createFit(win);
+const pad = createPad(win, fit.layout);
+const loading = createLoading(win, words);
+const keys = createKeys(state, timers);
+const lock = createResultsLock(win.navigator.locks, bar.say, words);
+
+const canvas = doc.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const againButton = doc.getElementById('again');
+const newButton = doc.getElementById('new');
+
+// --- The picture ---------------------------------------------------------
+
+function allBlack(pixels) {
+  for (let i = 0; i < pixels.length; i += 4) {
+    if (pixels[i] | pixels[i + 1] | pixels[i + 2]) return false;
+  }
+  return true;
+}
+
+// Rows [y0, y1) of 640 RGBA pixels from the game.
+function draw(pixels, y0, y1) {
+  const rows = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+  context.putImageData(new ImageData(rows, kWidth, y1 - y0), 0, y0);
+  fit.redraw(y0, y1);
+  const now = win.performance.now();
+  const keyTime = keys.takeKeyTime();
+  if (keyTime !== null) state.keyToPicture.push(now - keyTime);
+  if (state.firstPictureMs === null && !allBlack(pixels)) {
+    state.firstPictureMs = now;
+    win.requestAnimationFrame(() => {
+      state.firstPaintMs = win.performance.now();
+      loading.keepForOffline();
+    });
+  }
+}
+
+// "escort-YYYYMMDD-HHMMSS.png", as the window names its pictures.
+function pictureName(when) {
+  const two = (n) => String(n).padStart(2, '0');
+  return (
+    'escort-' + when.getFullYear() + two(when.getMonth() + 1) + two(when.getDate()) + '-' +
+    two(when.getHours()) + two(when.getMinutes()) + two(when.getSeconds()) + '.png'
+  );
+}
+
+// The picture as the canvas holds it, unscaled.
+function savePicture() {
+  const name = pictureName(new Date());
+  canvas.toBlob((blob) => {
+    if (!blob) {
+      bar.say(words.pictureNotSaved);
+      return;
+    }
+    const link = doc.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    win.setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }, 'image/png');
+}
+
+function toggleFullScreen() {
+  if (doc.fullscreenElement) {
+    doc.exitFullscreen().catch(() => {});
+  } else if (doc.documentElement.requestFullscreen) {
+    doc.documentElement.requestFullscreen().catch(() => {});
+  }
+}
+
+// --- Keys ----------------------------------------------------------------
+
+function onKeyDown(event) {
+  startAudio();
+  if (pressesControl(event)) return;
+  if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+    event.preventDefault();
+    if (!event.repeat) toggleFullScreen();
+    return;
+  }
+  const code = gameKey(event);
+  if (code === 0) return;
+  event.preventDefault();
+  keys.queue(code, event.repeat, event.timeStamp);
+}
+
+function onPadKey(key, repeat, time) {
+  startAudio();
+  const code = codeOfKey(key);
+  if (code !== 0) keys.queue(code, repeat, time);
+}
+
+// --- The game's module ---------------------------------------------------
+
+const module = {
+  arguments: gameArguments(win.location.search, language),
+  instantiateWasm: loading.instantiate,
+  onAbort: (what) => bar.say(words.failed(describe(what))),
+  // Only once this page holds the results: a page that waits for another
+  // tab must not write over what that one stores.
+  onRuntimeInitialized: () => {
+    newButton.hidden = false;
+  },
+};
+let storage = null;
+module.preRun = [
+  () => {
+    storage = createResultsStorage({ module, win, lock, notice: bar.notice, words, state });
+    storage.open();
+  },
+];
+const keep = () => storage.keep();
+const resume = createResume({
+  FS: { unlink: (path) => module.FS.unlink(path), rmdir: (path) => module.FS.rmdir(path) },
+  keep,
+  say: bar.say,
+  words,
+  state,
+  reload: () => win.location.reload(),
+});
+const page = createHostSide({
+  state,
+  keys,
+  draw,
+  ring,
+  audioState,
+  keep,
+  lock,
+  say: bar.say,
+  showAgain: (shown) => {
+    againButton.hidden = !shown;
+  },
+  words,
+  keptRun: (what, count) => resume.keptRun(what, count, win.performance.now()),
+  showRows: createMirror(win, state),
+  refused: () => {
+    newButton.hidden = true;
+  },
+  sleep: (ms) => new Promise((resolve) => win.setTimeout(resolve, ms)),
+});
+module.escortPage = page;
+// For outside checks and the figures: what the layout chose, the pad, the
+// build's name and the service worker's registration.
+win.escortPage = Object.assign(page, { fit: fit.shown, showPad: pad.show, build: kBuild, offline: loading.offline });
+
+button(againButton, () => keys.restart());
+button(doc.getElementById('save'), savePicture);
+button(doc.getElementById('full'), toggleFullScreen);
+button(doc.getElementById('language'), switchLanguage);
+button(newButton, resume.newGame);
+win.addEventListener('keydown', onKeyDown);
+applyToPage();
+startHelp(doc);
+pad.start(onPadKey);
+// Once the game's code is on its way: the first layout of the page takes
+// a while on a slow phone, and the first picture lays it out if need be.
+win.setTimeout(fit.layout, 0);
+createEscort(module);

@@ -1,0 +1,199 @@
+// The page's own words (buttons, notices, messages) in the two languages the
+// game has, and which of them the page shows. The game's texts are not here:
+// they are the game's, in po/en.po.
+
+const kLanguages = ['ja', 'en'];
+// The player's choice from the page's switch.
+const kLanguageKey = 'escort-lang';
+
+export const kWords = {
+  ja: {
+    title: 'escort — 船団を護衛する駆逐艦の対潜水艦戦ゲーム',
+    description:
+      '駆逐艦の艦長として輸送船団を守り、ソナーを頼りに2隻のUボートを爆雷とヘッジホッグで沈める' +
+      'ターン制の対潜水艦戦ゲーム。ブラウザでそのまま遊べます。',
+    hint:
+      'カーソルキーで選んで変え、Return で決定。数字を打って Return、問いには Y か N。' +
+      '兵器メニューでは Space で投下する舷を選びます。',
+    again: 'もう一度',
+    save: '画像を保存',
+    saveTitle: 'ゲームが描いたままの画像 (640 × 400)',
+    full: '全画面',
+    fullTitle: '全画面 (F11)',
+    keys: 'キー',
+    keysTitle: '画面のキーを出す・隠す',
+    otherLanguage: 'English',
+    otherLanguageTitle: 'Show the game in English',
+    pad: '画面のキー',
+    up: '上',
+    down: '下',
+    left: '左',
+    right: '右',
+    space: 'スペース',
+    return: 'リターン',
+    backspace: '一字消す',
+    loading: (percent) => '読み込み中… ' + percent + ' %',
+    loadingBytes: (kilobytes) => '読み込み中… ' + kilobytes + ' KB',
+    loadFailed: (why) =>
+      'ゲームを読み込めませんでした (' + why + ')。ネットワークを確かめて、ページを再読み込みしてください。',
+    newGame: '新しいゲーム',
+    newGameTitle: '途中のゲームをやめてタイトルから始めます (成績は残ります)',
+    textView: '文字で見る',
+    textViewTitle: '画面を文字で表示します (読む・選ぶ・写すために)',
+    screenAsText: '画面の文字',
+    storageLost: (why) =>
+      'ブラウザがこのページの保存領域を消したか閉じたまま、まだ戻していません (' + why + ')。' +
+      '成績はここに残してあり、戻りしだい保存します。キーを待つ間に保存し直します。',
+    otherBuild: 'ここで途中だったゲームは別の版の escort で遊ばれたものです。新しく始めます (成績は残ります)。',
+    runNotRead: 'ここで途中だったゲームを読めませんでした。新しく始めます (成績は残ります)。',
+    newGameWaits: '成績を保存できてから新しいゲームを始めます。',
+    pictureNotSaved: '画像を保存できませんでした。',
+    ended: 'ゲームは終わりました。',
+    stopped: (status) => 'ゲームが止まりました (終了コード ' + status + ')。',
+    otherTab:
+      'escort はこのブラウザの別のタブかウィンドウで開いています。そちらを閉じると、ここで始まります。',
+    cannotStart: (why) => 'このページは始められません: ' + why + '。',
+    failed: (what) => 'ゲームが異常終了しました (' + what + ')。ページを再読み込みすると始めからになります。',
+    notRead: (why) =>
+      'このブラウザでは以前の成績を読めませんでした (' + why + ')。今回の成績で上書きはしません。' +
+      '再読み込みでもう一度試します。',
+    notStored: (why) =>
+      'このブラウザに成績を保存できませんでした (' + why + ')。キーを待つ間に保存し直します。',
+  },
+  en: {
+    title: 'escort — an anti-submarine game: a destroyer escorting a convoy against two U-boats',
+    description:
+      'A turn-based anti-submarine game: as captain of a destroyer escorting a convoy, read the ' +
+      'sonar and sink two U-boats with depth charges and the hedgehog before their torpedoes ' +
+      'find you. Plays in the browser.',
+    hint:
+      'Cursor keys choose and change, Return carries out; type numbers and Return; ' +
+      'answer Y or N; Space marks a side in the weapon menu.',
+    again: 'Play again',
+    save: 'Save picture',
+    saveTitle: 'The picture as the game draws it, 640 x 400',
+    full: 'Full screen',
+    fullTitle: 'Full screen (F11)',
+    keys: 'Keys',
+    keysTitle: 'Show or hide the keys on the screen',
+    otherLanguage: '日本語',
+    otherLanguageTitle: '日本語で表示する',
+    pad: 'Keys on the screen',
+    up: 'Up',
+    down: 'Down',
+    left: 'Left',
+    right: 'Right',
+    space: 'Space',
+    return: 'Return',
+    backspace: 'Backspace',
+    loading: (percent) => 'Loading… ' + percent + ' %',
+    loadingBytes: (kilobytes) => 'Loading… ' + kilobytes + ' KB',
+    loadFailed: (why) => 'The game could not be loaded (' + why + '). Check the network and reload the page.',
+    newGame: 'New game',
+    newGameTitle: 'Leaves the game in progress and starts again at the title; the results stay',
+    textView: 'Text view',
+    textViewTitle: 'The screen as text, to read, select and copy',
+    screenAsText: 'The screen as text',
+    storageLost: (why) =>
+      "The browser has cleared or closed this page's storage and does not take it back yet (" + why +
+      '): your results are kept here and stored once it does; the page tries again while the game ' +
+      'waits for keys.',
+    otherBuild:
+      'The game left unfinished here was played by another version of escort: it starts anew ' +
+      '(your results are kept).',
+    runNotRead: 'The game left unfinished here could not be read: it starts anew (your results are kept).',
+    newGameWaits: 'A new game starts once your results are stored.',
+    pictureNotSaved: 'The picture could not be saved.',
+    ended: 'The game has ended.',
+    stopped: (status) => 'The game has stopped (status ' + status + ').',
+    otherTab:
+      'escort is open in another tab or window of this browser: it starts here when that one is closed.',
+    cannotStart: (why) => 'This page cannot start: ' + why + '.',
+    failed: (what) => 'The game has failed (' + what + '). Reload the page to start again.',
+    notRead: (why) =>
+      'Earlier results could not be read in this browser (' + why + '): ' +
+      "this visit's are not stored over them. Reload the page to try again.",
+    notStored: (why) =>
+      'Your results could not be stored in this browser (' + why + '): ' +
+      'the page tries again while the game waits for keys.',
+  },
+};
+
+export function known(language) {
+  return kLanguages.indexOf(language) >= 0;
+}
+
+// The language of the game and the page. ?lang= wins; then the player's
+// switch; then the browser's first preferred language that the game has
+// (ja-JP counts as ja), Japanese when it has none of them. A page given a
+// test's ?clock= or ?pauses= is Japanese unless ?lang= says otherwise, as
+// escort-headless is, so that a key script gives the same screens in any
+// browser.
+export function choose(search, preferred, stored) {
+  const params = new URLSearchParams(search);
+  const asked = params.get('lang');
+  if (known(asked)) return asked;
+  if (params.has('clock') || params.has('pauses')) return 'ja';
+  if (known(stored)) return stored;
+  for (const tag of preferred || []) {
+    const primary = String(tag).toLowerCase().split('-')[0];
+    if (known(primary)) return primary;
+  }
+  return 'ja';
+}
+
+// The page's words in the language this window shows: { language, words,
+// applyToPage(), switchLanguage() }.
+export function pageWords(win) {
+  const doc = win.document;
+  const nav = win.navigator;
+  let stored = null;
+  try {
+    stored = win.localStorage.getItem(kLanguageKey);
+  } catch (e) {
+    // storage refused: no choice remembered
+  }
+  const language = choose(
+    win.location.search,
+    nav.languages && nav.languages.length ? nav.languages : [nav.language],
+    stored,
+  );
+  const words = kWords[language];
+
+  // The page's static parts in the language shown.
+  function applyToPage() {
+    doc.documentElement.lang = language;
+    doc.title = words.title;
+    const description = doc.querySelector('meta[name="description"]');
+    if (description) description.content = words.description;
+    for (const element of doc.querySelectorAll('[data-words]')) {
+      element.textContent = words[element.dataset.words];
+    }
+    for (const element of doc.querySelectorAll('[data-words-title]')) {
+      element.title = words[element.dataset.wordsTitle];
+    }
+    for (const element of doc.querySelectorAll('[data-words-label]')) {
+      element.setAttribute('aria-label', words[element.dataset.wordsLabel]);
+    }
+    const switcher = doc.getElementById('language');
+    if (switcher) switcher.lang = language === 'ja' ? 'en' : 'ja';
+  }
+
+  // The switch: remembers the other language and shows the page in it. A
+  // ?lang= in the address would win over the choice, so it changes too.
+  function switchLanguage() {
+    const other = language === 'ja' ? 'en' : 'ja';
+    try {
+      win.localStorage.setItem(kLanguageKey, other);
+    } catch (e) {
+      // Not remembered; this visit still changes.
+    }
+    const url = new URL(win.location.href);
+    if (url.searchParams.has('lang') || url.searchParams.has('clock') || url.searchParams.has('pauses')) {
+      url.searchParams.set('lang', other);
+    }
+    win.location.replace(url.href);
+  }
+
+  return { language, words, applyToPage, switchLanguage };
+}
