@@ -20,12 +20,19 @@ is run (the runner skips them as comments):
     #: kiroku bytes 1,2\\r\\n      these bytes (Python escapes),
     #: kiroku directory          a directory of that name,
     #: kiroku sparse N           a file of N zero bytes (made sparse),
-    #: kiroku under-a-file       a link into a plain file (ENOTDIR)
+    #: kiroku under-a-file       a link into a plain file (ENOTDIR),
+    #: kiroku immutable          an empty file that may not be changed,
+    #: kiroku full-disk          4096 bytes of records, alone with a filler
+                                 on a tmpfs with no page left
 
 Its goldens are expected/NAME/LANG/: run.txt (the exit line, then standard
 error if anything was written there), KIROKU.DAT as the run left it (when
 the run left a plain file of it, and only where the case prepared an
 ordinary one), and the snapshots.
+
+The last two need root's powers (a file's attribute flags; a tmpfs mounted
+in a mount namespace of its own): where the machine refuses them, the case
+is skipped (status 77), and regen leaves its goldens as they are.
 
 check runs every case named (all by default) and fails where any file
 differs, is missing or is new. regen writes the goldens anew from the build
@@ -37,6 +44,7 @@ English golden.
 import argparse
 import codecs
 import difflib
+import fcntl
 import os
 import re
 import shutil
@@ -51,6 +59,13 @@ EXPECTED = HERE / "expected"
 FIXTURES = HERE / "fixtures"
 PO = HERE.parent.parent / "po" / "en.po"
 RUN_TIMEOUT = 120
+# A run that cannot be given what its case needs (the powers of root).
+CANNOT = 77
+# The file attribute ioctls and their immutable flag (linux/fs.h).
+FS_IOC_GETFLAGS, FS_IOC_SETFLAGS, FS_IMMUTABLE_FL = 0x80086601, 0x40086602, 0x10
+# A tmpfs counts whole 4096-byte pages: a results file of exactly one page
+# needs a new one for the next line.
+FULL_PAGE_RECORDS = b"1,100,10,0,0\r\n" * 284 + b"10,100,10,0,0\r\n" * 8
 
 # English texts that no golden can show, and why. coverage names each of
 # them in its report; one that does show, or a missing text not listed here,
@@ -65,10 +80,9 @@ UNREACHABLE = {
     "Disk media error (ERR=72)": "no fault of the file system is mapped to it",
     "Undefined error (ERR=??)":
         "shown for an error number without a text of its own, which the game never raises",
-    "No space left on the disk (ERR=61)":
-        "needs a full file system (a tmpfs mount, as root): disk_faults_test plays it",
-    "File or disk is write-protected (ERR=70)":
-        "needs a read-only mount or an immutable file (as root): disk_faults_test plays it",
+    "★★★  OUT OF WEAPONS  ★★★":
+        "printed on row 1 as the battle ends, where the verdict's first line covers it whole"
+        " before the next pause or key (the Japanese text is longer and keeps one star)",
     "Disk not ready (ERR=71)":
         "needs another program to hold KIROKU.DAT locked for 10 s, too slow for the corpus;"
         " locked_results_test plays it",
@@ -123,25 +137,48 @@ class Case:
         elif kind == "under-a-file":
             (run_dir / "plain").write_bytes(b"")
             target.symlink_to("plain/KIROKU.DAT")
+        elif kind == "immutable":
+            target.write_bytes(b"")
+            if not set_immutable(target, True):
+                return False
+        elif kind == "full-disk":
+            pass  # made inside the run's own mount namespace
         else:
             raise SystemExit(f"{self.path}: unknown results file {kind!r}")
+        return True
 
     def keeps_results_file(self):
-        return self.kiroku[0] in ("empty", "none", "file", "bytes")
+        return self.kiroku[0] in ("empty", "none", "file", "bytes", "immutable", "full-disk")
 
     def run(self, headless, lang, run_dir):
-        """Plays the case in run_dir; returns {golden file name: bytes}."""
-        self.prepare(run_dir)
+        """Plays the case in run_dir; returns {golden file name: bytes}, or
+        None when the machine cannot give the case what it needs."""
+        if not self.prepare(run_dir):
+            return None
         (run_dir / "keys.txt").write_bytes(self.keys)
-        args = [headless, "--keys", "keys.txt", "--clock", self.clock, "--snap-dir", "snaps",
-                "--lang", lang]
+        up = "../" if self.kiroku[0] == "full-disk" else ""
+        args = [headless, "--keys", up + "keys.txt", "--clock", self.clock,
+                "--snap-dir", up + "snaps", "--lang", lang]
         if self.snap_pauses:
             args.append("--snap-pauses")
+        if self.kiroku[0] == "full-disk":
+            args = ["unshare", "--mount", "--propagation", "private", sys.executable,
+                    str(Path(__file__).resolve()), "on-full-disk", str(run_dir)] + args
         try:
             p = subprocess.run(args, cwd=run_dir, stdin=subprocess.DEVNULL, capture_output=True,
                                timeout=RUN_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise SystemExit(f"{self.name} ({lang}): no end after {RUN_TIMEOUT} s")
+        except FileNotFoundError:
+            if self.kiroku[0] == "full-disk":
+                return None  # no unshare here
+            raise
+        except subprocess.TimeoutExpired as e:
+            raise SystemExit(f"{self.name} ({lang}): {e}")
+        finally:
+            if self.kiroku[0] == "immutable":
+                set_immutable(run_dir / "KIROKU.DAT", False)
+        if self.kiroku[0] == "full-disk" and not p.stdout and (
+                p.returncode == CANNOT or p.stderr.startswith(b"unshare:")):
+            return None  # no mount namespace or tmpfs for this process
         run = p.stdout
         if p.stderr:
             run += b"stderr:\n" + p.stderr
@@ -157,6 +194,46 @@ class Case:
                     continue
                 files[f.name] = f.read_bytes()
         return files
+
+
+def set_immutable(path, on):
+    """Sets or clears a file's immutable flag; False where that is refused."""
+    try:
+        fd = os.open(path, os.O_RDONLY)
+    except OSError:
+        return False
+    try:
+        flags = int.from_bytes(fcntl.ioctl(fd, FS_IOC_GETFLAGS, bytes(4)), sys.byteorder)
+        flags = flags | FS_IMMUTABLE_FL if on else flags & ~FS_IMMUTABLE_FL
+        fcntl.ioctl(fd, FS_IOC_SETFLAGS, flags.to_bytes(4, sys.byteorder))
+        return True
+    except OSError:
+        return False
+    finally:
+        os.close(fd)
+
+
+def on_full_disk(run_dir, args):
+    """Inside a mount namespace of its own: plays args in run_dir/disk, a
+    64 KiB tmpfs holding KIROKU.DAT (one full page) and a filler that takes
+    every other page; then copies KIROKU.DAT out into run_dir."""
+    disk = Path(run_dir) / "disk"
+    disk.mkdir()
+    mount = ["mount", "-t", "tmpfs", "-o", "size=64k", "escort-golden", str(disk)]
+    if subprocess.run(mount, capture_output=True).returncode != 0:
+        return CANNOT
+    (disk / "KIROKU.DAT").write_bytes(FULL_PAGE_RECORDS)
+    fd = os.open(disk / "filler", os.O_WRONLY | os.O_CREAT, 0o644)
+    for block in (b"x" * 4096, b"x"):
+        try:
+            while os.write(fd, block) > 0:
+                pass
+        except OSError:
+            pass
+    os.close(fd)
+    p = subprocess.run(args, cwd=disk, stdin=subprocess.DEVNULL)
+    shutil.copyfile(disk / "KIROKU.DAT", Path(run_dir) / "KIROKU.DAT")
+    return p.returncode
 
 
 def load_cases(names):
@@ -209,9 +286,10 @@ def play(case, headless, lang):
 
 
 def check(args):
-    failed = 0
+    failed = skipped = runs = 0
     for case in load_cases(args.cases):
         for lang in case.langs:
+            runs += 1
             where = EXPECTED / case.name / lang
             old = expected_files(where)
             if not old:
@@ -219,7 +297,12 @@ def check(args):
                       " scripts/goldens.sh")
                 failed += 1
                 continue
-            report = compare(old, play(case, args.headless, lang))
+            new = play(case, args.headless, lang)
+            if new is None:
+                print(f"{case.name} ({lang}): skipped, it needs root's powers")
+                skipped += 1
+                continue
+            report = compare(old, new)
             if report:
                 failed += 1
                 print(f"{case.name} ({lang}) differs from its goldens:")
@@ -228,7 +311,7 @@ def check(args):
         print(f"{failed} golden run(s) differ. If the game was meant to change, regenerate"
               " with scripts/goldens.sh, review every change and say why in the commit.")
         return 1
-    return 0
+    return CANNOT if skipped and skipped == runs else 0
 
 
 def regen(args):
@@ -239,6 +322,10 @@ def regen(args):
             where = EXPECTED / case.name / lang
             old = expected_files(where)
             new = play(case, args.headless, lang)
+            if new is None:
+                print(f"{case.name} ({lang}): not played, it needs root's powers;"
+                      " its goldens are left as they are")
+                continue
             report = compare(old, new)
             if not report:
                 continue
@@ -324,10 +411,10 @@ def pattern_of(text):
 
 
 def coverage(args):
-    screens = []
+    lines = set()
     for f in sorted(EXPECTED.glob("*/en/*.txt")):
-        screens += f.read_text(encoding="utf-8").splitlines()
-    shown = "\n".join(screens)
+        lines.update(f.read_text(encoding="utf-8").splitlines())
+    shown = "\n".join(sorted(lines))
     missing, unreachable_shown = [], []
     texts = sorted(set(po_strings(args.po)))
     for text in texts:
@@ -360,7 +447,13 @@ def main():
         p.add_argument("cases", nargs="*")
     p = sub.add_parser("coverage")
     p.add_argument("--po", default=str(PO))
+    # Used by a run of a full-disk case, in its own mount namespace.
+    p = sub.add_parser("on-full-disk")
+    p.add_argument("run_dir")
+    p.add_argument("args", nargs=argparse.REMAINDER)
     args = parser.parse_args()
+    if args.command == "on-full-disk":
+        return on_full_disk(args.run_dir, args.args)
     if args.command in ("check", "regen"):
         args.headless = os.path.abspath(args.headless)
     return {"check": check, "regen": regen, "coverage": coverage}[args.command](args)
