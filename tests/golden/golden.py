@@ -48,9 +48,11 @@ import fcntl
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -253,6 +255,63 @@ def expected_files(directory):
     return {f.name: f.read_bytes() for f in sorted(directory.iterdir()) if f.is_file()}
 
 
+def png_pixels(data):
+    """The rows of an 8-bit RGB PNG without interlace (what the runner
+    writes), as bytes of width * 3; None for any other."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos + 8 <= len(data):
+        size, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, colour, interlace) != (8, 2, 0):
+                return None
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + size
+    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytes(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 3] if x >= 3 else 0
+            b = prev[x]
+            c = prev[x - 3] if x >= 3 else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return rows
+
+
+def picture_change(old, new):
+    """Where two pictures differ: the count of pixels and their bounding box."""
+    a, b = png_pixels(old), png_pixels(new)
+    if a is None or b is None or len(a) != len(b) or len(a[0]) != len(b[0]):
+        return f"{len(old)} bytes -> {len(new)} bytes"
+    changed, box = 0, [None, None, None, None]
+    for y, (ra, rb) in enumerate(zip(a, b)):
+        if ra == rb:
+            continue
+        for x in range(len(ra) // 3):
+            if ra[3 * x:3 * x + 3] != rb[3 * x:3 * x + 3]:
+                changed += 1
+                box = [x if box[0] is None else min(box[0], x), y if box[1] is None else box[1],
+                       x if box[2] is None else max(box[2], x), y]
+    if not changed:
+        return "the same pixels, encoded differently"
+    return f"{changed} pixels differ, within ({box[0]},{box[1]})-({box[2]},{box[3]})"
+
+
 def describe(name, old, new):
     """What changed in one golden file, for a person to read."""
     if old is None:
@@ -260,8 +319,8 @@ def describe(name, old, new):
     if new is None:
         return [f"  gone     {name}"]
     lines = [f"  changed  {name}"]
-    if name.endswith(".png") or b"\0" in old + new:
-        lines.append(f"    {len(old)} bytes -> {len(new)} bytes")
+    if name.endswith(".png"):
+        lines.append("    " + picture_change(old, new))
         return lines
     a = old.decode("utf-8", "replace").splitlines()
     b = new.decode("utf-8", "replace").splitlines()
