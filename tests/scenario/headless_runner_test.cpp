@@ -1,11 +1,19 @@
 // The runner's contract as a player's sessions meet it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "in_temp_dir.h"
+#include "platform/common/key_script.h"
 #include "platform/common/png_writer.h"
 #include "platform/common/version.h"
 #include "scenario.h"
@@ -29,6 +37,44 @@ void expect_snapshot_shapes(const Scenario& s, const std::string& name) {
   ASSERT_TRUE(read_png_rgb(s.png_path(name).string(), rgb, w, h));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 400);
+}
+
+// A FIFO named for the script waits for its writer, and says so before it
+// waits; once written, it plays as a file does.
+TEST(HeadlessRunner, AScriptFromAFifoSaysItWaitsForItsWriter) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir.path() / "keys", err = dir.path() / "stderr.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(dir.path() / "KIROKU.DAT") << "";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int o = open("/dev/null", O_WRONLY);
+    if (e < 0 || o < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
+    dup2(o, 1);
+    dup2(e, 2);
+    execl(ESCORT_HEADLESS, ESCORT_HEADLESS, "--keys", "keys", "--snap-dir", "snaps",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string says =
+      "escort-headless: the key script \"keys\" is a FIFO: waiting for a program to write it\n";
+  auto read_err = [&] {
+    std::ifstream in(err);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (int i = 0; i < 500 && read_err() != says; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(read_err(), says);
+  {
+    std::ofstream writer(fifo);
+    writer << "<RET>";
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+  EXPECT_EQ(read_err(), says);
 }
 
 TEST(HeadlessRunner, EmptyScriptEndsWithStatus3AndAFinalSnapshot) {
@@ -154,12 +200,20 @@ TEST(HeadlessRunner, AScriptCutInsideATokenPlaysToTheCut) {
 }
 
 TEST(HeadlessRunner, BadScriptsAreRefusedWithTheirLine) {
-  for (const char* script : {"<FOO>", "<snap:../up>", "<RET\n", "ä", "<snap:final>",
-                             "<clock:25:00:00>", "<clock:12:00>", "<clock:12:00:00\n", "<FO"}) {
+  // A name too long for its files is refused here, not when it is reached.
+  const std::string too_long = "<snap:" + std::string(kMaxSnapshotName + 1, 'n') + ">";
+  for (const std::string script :
+       {"<FOO>", "<snap:../up>", "<RET\n", "ä", "<snap:final>", "<clock:25:00:00>", "<clock:12:00>",
+        "<clock:12:00:00\n", "<FO", too_long.c_str()}) {
     Scenario s = run_headless(script);
-    expect_refused(s, script);
+    expect_refused(s, script.substr(0, 40));
     EXPECT_NE(s.err.find("keys.txt\", line 1: "), std::string::npos) << s.err;
   }
+  // The longest name there may be is written.
+  const std::string longest(kMaxSnapshotName, 'n');
+  Scenario written = run_headless("<snap:" + longest + ">");
+  EXPECT_EQ(written.status, 3) << written.err;
+  expect_snapshot_shapes(written, longest);
   // With --snap-pauses the runner's own names are taken.
   RunOptions options;
   options.files.push_back({"keys.txt", "<RET>\n<snap:pause-2>"});

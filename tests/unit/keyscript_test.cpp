@@ -33,8 +33,8 @@ std::string describe(const KeyScript& script) {
 }
 
 struct ScriptCase {
-  const char* script;
-  const char* steps;
+  std::string script;
+  std::string steps;
 };
 
 TEST(KeyScript, TokensCommentsAndLineEnds) {
@@ -50,6 +50,8 @@ TEST(KeyScript, TokensCommentsAndLineEnds) {
       {" #x", " #x"},  // only a '#' in the first column starts a comment
       {"x#y", "x#y"},
       {"<RET><snap:title><snap:a.b-1_C>3", "<RET>[title][a.b-1_C]3"},
+      {"<snap:" + std::string(kMaxSnapshotName, 'n') + ">",
+       "[" + std::string(kMaxSnapshotName, 'n') + "]"},
       {"1<clock:12:00:37><clock:23:59:59>x<clock:00:00:00>", "1{12:00:37}{23:59:59}x{00:00:00}"},
       {"\xEF\xBB\xBF#bom\nq", "q"},
       {"", ""},
@@ -59,7 +61,7 @@ TEST(KeyScript, TokensCommentsAndLineEnds) {
 
 TEST(KeyScript, WhatNoKeyTypesIsAnErrorWithItsLine) {
   const struct {
-    const char* script;
+    std::string script;
     int line;
   } cases[] = {
       {"<FOO>", 1},
@@ -77,6 +79,9 @@ TEST(KeyScript, WhatNoKeyTypesIsAnErrorWithItsLine) {
       {"\n\nä", 3},
       {"\x01", 1},
       {"#ok\r\n<snap:.hidden>", 2},
+      // Its files (and their temporary names) would be too long to make:
+      // refused now, not when the snapshot is reached.
+      {"<RET>\n<snap:" + std::string(kMaxSnapshotName + 1, 'n') + ">", 2},
       // The end snapshot would overwrite it.
       {"<snap:final>", 1},
       {"<clock:25:00:00>", 1},
@@ -89,7 +94,7 @@ TEST(KeyScript, WhatNoKeyTypesIsAnErrorWithItsLine) {
   for (const auto& c : cases) {
     try {
       parse_key_script(c.script);
-      ADD_FAILURE() << "accepted " << c.script;
+      ADD_FAILURE() << "accepted " << c.script.substr(0, 40);
     } catch (const KeyScriptError& e) {
       EXPECT_EQ(e.line, c.line) << c.script;
     }
@@ -139,7 +144,7 @@ TEST(KeyScript, ErrorsQuoteLittleOfABadTokenAndEscapeControlBytes) {
   for (const auto& c : cases) {
     try {
       parse_key_script(c.script);
-      ADD_FAILURE() << "accepted " << c.script;
+      ADD_FAILURE() << "accepted " << c.script.substr(0, 40);
     } catch (const KeyScriptError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find(c.quoted), std::string::npos) << what;

@@ -88,6 +88,10 @@ void parse_line(std::string_view line, int number, bool at_end, KeyScript& scrip
         if (!valid_snapshot_name(name))
           throw KeyScriptError(number, "snapshot name " + quote_text(name) +
                                            ": use letters, digits, '_', '-' and '.'");
+        if (name.size() > kMaxSnapshotName)
+          throw KeyScriptError(number, "snapshot name of " + std::to_string(name.size()) +
+                                           " characters: at most " +
+                                           std::to_string(kMaxSnapshotName));
         if (name == "final")
           throw KeyScriptError(number, "the snapshot final is the one written at the end");
         script.steps.push_back({StepKind::Snapshot, {}});
@@ -195,10 +199,14 @@ std::string clock_string(const LocalTime& t) {
   return buf;
 }
 
-std::string read_script_file(const std::optional<std::string>& path) {
+std::string read_script_file(const std::optional<std::string>& path,
+                             const std::function<void(const std::string&)>& waiting) {
   const std::string what = path ? "the key script " + quote_text(*path) : "standard input";
   int fd = STDIN_FILENO;
   if (path) {
+    // Opening a FIFO waits for its writer, maybe for ever: not in silence.
+    if (struct stat named{}; waiting && stat(path->c_str(), &named) == 0 && S_ISFIFO(named.st_mode))
+      waiting(what + " is a FIFO: waiting for a program to write it");
     do fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) file_error("cannot open " + what, errno);

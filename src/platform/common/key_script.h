@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,10 @@ struct ScriptStep {
   StepKind kind = StepKind::Key;
   Key key{};
 };
+
+// The longest snapshot name: its files, NAME.attr and the temporary name
+// one is written under (some 30 characters more), fit in a file name of 255.
+inline constexpr std::size_t kMaxSnapshotName = 200;
 
 struct NamedSnapshot {
   std::string name;
@@ -80,8 +85,11 @@ struct ScriptFileError : std::runtime_error {
 };
 
 // The bytes of the script at path, or of standard input without one: the
-// whole of it, up to kMaxScriptBytes. Throws ScriptFileError.
-std::string read_script_file(const std::optional<std::string>& path);
+// whole of it, up to kMaxScriptBytes. Throws ScriptFileError. A path that
+// names a FIFO waits for a program to write it; `waiting` is told so first,
+// in words for standard error.
+std::string read_script_file(const std::optional<std::string>& path,
+                             const std::function<void(const std::string&)>& waiting = {});
 
 // Plays a script as the game asks: the steps in order, each clock setting
 // as it is passed; and, when the game reads the clock, every clock setting

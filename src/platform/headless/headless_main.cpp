@@ -45,6 +45,10 @@ struct Counts {
   std::int64_t keys = 0, beeps = 0, pause_counts = 0;
 };
 
+void say_waiting(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
+}
+
 int usage(std::string_view problem) {
   return escort::report_usage_error(kProgram, kOptions, problem);
 }
@@ -94,7 +98,7 @@ Ending run(int argc, char** argv, Counts& counts) {
   const std::string script_name =
       keys_file ? escort::quote_text(*keys_file) : std::string("standard input");
   try {
-    script = escort::parse_key_script(escort::read_script_file(keys_file));
+    script = escort::parse_key_script(escort::read_script_file(keys_file, say_waiting));
   } catch (const escort::ScriptFileError& e) {
     return {usage(e.what()), false};
   } catch (const escort::KeyScriptError& e) {

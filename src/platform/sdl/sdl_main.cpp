@@ -51,6 +51,10 @@ constexpr const char* kAbout =
     "plays in the current directory, as the original game did: the KIROKU.DAT there\n"
     "must exist (it may be empty), and F12 pictures go there too.";
 
+void say_waiting(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
+}
+
 int usage(std::string_view problem) {
   return escort::report_usage_error(kProgram, kOptions, problem);
 }
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
   std::optional<escort::KeyScript> replay;
   if (std::optional<std::string> file = args.value("--replay")) {
     try {
-      replay = escort::parse_key_script(escort::read_script_file(*file));
+      replay = escort::parse_key_script(escort::read_script_file(*file, say_waiting));
     } catch (const escort::ScriptFileError& e) {
       return usage(e.what());
     } catch (const escort::KeyScriptError& e) {
