@@ -129,6 +129,11 @@ struct BattleResult {
   float turns = 0, charges = 0, hedgehogs = 0, damage1 = 0, damage2 = 0;
 };
 
+// Whether KIROKU.DAT may be a link to the file: in the current directory it
+// may, as it always could; in the player's own data folder it is opened only
+// as itself, never through a link that another may have put there.
+enum class ResultsLink { kFollowed, kRefused };
+
 // The game context every routine works on: the state and the screen, both
 // living for the whole run.
 struct Game {
@@ -138,6 +143,7 @@ struct Game {
   // battle will store, until it is stored: a program made to end meanwhile
   // (window closed, signal) stores it first.
   std::optional<BattleResult> decided;
+  ResultsLink results_link = ResultsLink::kFollowed;
 
   explicit Game(Screen& screen) : scr(screen) {}
 

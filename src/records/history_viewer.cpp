@@ -12,7 +12,7 @@ namespace {
 // results start-up left room for still shows them all.
 void load_history(Game& g) {
   GameState& s = g.s;
-  std::vector<BattleResult> records = read_results(g.scr.host());
+  std::vector<BattleResult> records = read_results(g.scr.host(), g.results_link);
   if (!s.hist_turns.created() || s.hist_turns.upper_bound() < records.size())
     s.create_history(records.size() + 100);
   s.record_count = 0;

@@ -253,8 +253,15 @@ std::vector<BattleResult> parse_results(std::string_view bytes) {
   return out;
 }
 
-std::vector<BattleResult> read_results(Host& host) {
-  OpenFile file(::open(kResultsFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+namespace {
+
+// O_NOFOLLOW when the file may not be a link.
+int link_flag(ResultsLink link) { return link == ResultsLink::kRefused ? O_NOFOLLOW : 0; }
+
+}  // namespace
+
+std::vector<BattleResult> read_results(Host& host, ResultsLink link) {
+  OpenFile file(::open(kResultsFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK | link_flag(link)));
   if (file.fd() < 0) {
     int err = errno;
     if (err == ENOENT) throw FatalError{53};
@@ -303,8 +310,8 @@ namespace {
 
 // The whole line goes out in one append, is synced and closed, all under the
 // file's lock; every failure is a fatal error, never a silent loss.
-void append_result(Host& host, std::string line) {
-  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+void append_result(Host& host, std::string line, ResultsLink link) {
+  const int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | link_flag(link);
   int fd = ::open(kResultsFile, O_RDWR | kFlags, 0666);
   if (fd < 0 && (errno == EACCES || errno == EPERM))
     fd = ::open(kResultsFile, O_WRONLY | kFlags, 0666);
@@ -353,13 +360,13 @@ void append_result(Host& host, std::string line) {
 }  // namespace
 
 void store_result(Game& g) {
-  append_result(g.scr.host(), result_line(battle_result(g.s)));
+  append_result(g.scr.host(), result_line(battle_result(g.s)), g.results_link);
   g.decided.reset();
 }
 
 void store_decided_result(Game& g) {
   if (!g.decided) return;
-  append_result(g.scr.host(), result_line(*g.decided));
+  append_result(g.scr.host(), result_line(*g.decided), g.results_link);
   g.decided.reset();
 }
 

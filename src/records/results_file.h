@@ -44,7 +44,8 @@ std::string result_line(const BattleResult& r);
 // Errors: 53 no file, 70 not allowed to read it, 57 a read fault or not a
 // regular file, 62 a record cut short, 7 a file too large to hold, 71 the
 // file held by another program for longer than kFileInUseWaitMs.
-std::vector<BattleResult> read_results(Host& host);
+// A link refused by `link` is error 57.
+std::vector<BattleResult> read_results(Host& host, ResultsLink link = ResultsLink::kFollowed);
 
 // The reading rule on the bytes of a results file (error 62 or 6): one
 // leading byte order mark and an unfinished last line are left out.

@@ -108,9 +108,10 @@ void show_verdict(Game& g) {
 
 }  // namespace
 
-int run_program(Screen& screen) {
+int run_program(Screen& screen, ResultsLink results_link) {
   // The state is large (the torpedo tracks): it lives on the heap.
   auto game = std::make_unique<Game>(screen);
+  game->results_link = results_link;
   try {
     start_program(*game);
     return 0;
@@ -143,7 +144,7 @@ void start_program(Game& g) {
   push_return_key(g, 24, 23);
 
   // Count the stored results; the history tables hold them and 100 more.
-  for (const BattleResult& r : read_results(g.scr.host())) {
+  for (const BattleResult& r : read_results(g.scr.host(), g.results_link)) {
     s.scratch_a = r.turns;
     s.scratch_b = r.charges;
     s.scratch_c = r.hedgehogs;

@@ -5,7 +5,10 @@
 
 namespace escort {
 
-int run_program(Screen& screen);
+// The whole program on this screen; its exit status. `results_link`: may
+// KIROKU.DAT be a link (the current directory's) or not (the player's data
+// folder's).
+int run_program(Screen& screen, ResultsLink results_link = ResultsLink::kFollowed);
 void start_program(Game& g);
 void show_briefing(Game& g);
 void end_battle(Game& g);

@@ -336,6 +336,23 @@ TEST_F(ResultsFile, StoreCutsOffAnUnfinishedLastLine) {
   }
 }
 
+// In the player's data folder KIROKU.DAT is opened only as itself: a link
+// there is error 57 for a store and a reading, and what it leads to stays as
+// it was. In the current directory a link is followed, as it always was.
+TEST_F(ResultsFile, ALinkIsFollowedOnlyWhereLinksAreAllowed) {
+  write_file("notes", "1,2,3,4,5\r\n");
+  std::filesystem::create_symlink("notes", kResultsFile);
+  battle(1, 100, 10, 5, 5);
+  g.results_link = ResultsLink::kRefused;
+  EXPECT_EQ(fatal_number([&] { store_result(g); }), 57);
+  EXPECT_EQ(fatal_number([&] { read_results(host, ResultsLink::kRefused); }), 57);
+  EXPECT_EQ(read_file("notes"), "1,2,3,4,5\r\n");
+  g.results_link = ResultsLink::kFollowed;
+  store_result(g);
+  EXPECT_EQ(read_file("notes"), "1,2,3,4,5\r\n1,100,10,0,0\r\n");
+  EXPECT_EQ(read_results(host).size(), 2u);
+}
+
 // Only what a killed store could have left is cut: no longer than the
 // longest line a store writes, of its characters only. Any other unfinished
 // last line (a note, digits no store writes so many of) stays byte for byte

@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
   screen.set_translation(escort::translation_for(language));
   int status;
   try {
-    status = escort::run_program(screen);
+    status = escort::run_program(
+        screen, data ? escort::ResultsLink::kRefused : escort::ResultsLink::kFollowed);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
     status = 1;
