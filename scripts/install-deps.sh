@@ -21,7 +21,7 @@ dev=("${play[@]}" emscripten nodejs python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick desktop-file-utils
   debhelper dpkg-dev lintian appstream autopkgtest
-  googletest chromium-headless-shell python3-websocket
+  googletest chromium-headless-shell python3-websocket webkit2gtk-driver firefox-esr
 )
 
 list=''

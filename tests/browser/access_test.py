@@ -10,8 +10,8 @@ import os
 import statistics
 import sys
 
-import page_test
-from page_test import BrowserTestCase, START_BATTLE
+import base
+from base import START_BATTLE, BrowserTestCase
 
 TAB = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9}
 
@@ -148,4 +148,4 @@ class AccessTest(BrowserTestCase):
                 statistics.mean(shown), max(total)))
 
 if __name__ == "__main__":
-    sys.exit(page_test.main())
+    sys.exit(base.main())

@@ -1,19 +1,18 @@
-"""Debian's headless Chromium over the DevTools protocol, the page's folder
-served on a loopback port, and the headless runner's pictures to compare
-with: what the browser tests stand on."""
+"""Debian's headless Chromium over the DevTools protocol: its pages in
+browser contexts of their own, real key, touch and mouse events, and its
+device emulation for the phone tests."""
 
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
 import tempfile
-import threading
 import time
 
 import websocket
+
+from driver import PageScripts
 
 CHROMIUM_CANDIDATES = (
     "/usr/lib/chromium/chromium-headless-shell",
@@ -28,25 +27,6 @@ def find_chromium():
         if os.access(path, os.X_OK):
             return path
     return None
-
-
-class Server:
-    """The site folder over HTTP on 127.0.0.1, on a free port."""
-
-    def __init__(self, directory):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Quiet, directory=directory)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
 
 
 class ProtocolError(Exception):
@@ -217,7 +197,7 @@ def key_event(name):
     return {"key": name, "code": "", "windowsVirtualKeyCode": 0, "text": name}
 
 
-class Page:
+class Page(PageScripts):
     def __init__(self, browser, target, session):
         self.browser, self.target, self.session = browser, target, session
         self.send("Page.enable")
@@ -249,6 +229,12 @@ class Page:
         self.browser.wait_event("Page.loadEventFired", self.session, since=mark)
         self.keys_sent = 0
 
+    def back(self):
+        """One step back in the page's history; the caller waits for it."""
+        history = self.send("Page.getNavigationHistory")
+        entry = history["entries"][history["currentIndex"] - 1]
+        self.send("Page.navigateToHistoryEntry", {"entryId": entry["id"]})
+
     def press(self, name, modifiers=0):
         """One key pressed and let go, as the keyboard sends it."""
         event = dict(key_event(name))
@@ -258,53 +244,6 @@ class Page:
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", dict(event, type="keyUp"))
 
-    def type_keys(self, names):
-        for name in names:
-            self.press(name)
-            self.keys_sent += 1
-
-    def wait_for(self, expression, timeout_s=30, describe="null"):
-        """Waits until the JavaScript EXPRESSION is truthy; returns its value
-        then. When it does not come true, the error says what DESCRIBE
-        (JavaScript) gives."""
-        return self.evaluate(
-            "new Promise((done, fail) => { const t0 = performance.now(); const look = () => {"
-            " const v = (%s);"
-            " if (v) done(JSON.parse(JSON.stringify(v)));"
-            " else if (performance.now() - t0 > %d) fail(new Error(%s + ' did not come true: '"
-            "  + JSON.stringify(%s)));"
-            " else setTimeout(look, 2); }; look(); })"
-            % (expression, timeout_s * 1000, json.dumps(expression), describe),
-            timeout_ms=(timeout_s + 5) * 1000)
-
-    def wait_state(self, condition, timeout_s=30):
-        """Waits until CONDITION (JavaScript over `s`, the page's state)
-        holds; returns the state then."""
-        state = "(window.escortPage && window.escortPage.state)"
-        return self.wait_for("((s) => s && (%s) ? s : null)(%s)" % (condition, state), timeout_s, state)
-
-    def settle(self, timeout_s=30):
-        """Waits until the game has taken every key sent and waits for the
-        next one (or the program has ended), its picture on the canvas."""
-        return self.wait_state("s.keysTaken === %d && (s.waiting || s.ended !== null)" % self.keys_sent,
-                               timeout_s)
-
-    def canvas_rgb(self):
-        """The canvas's 640 x 400 pixels as R, G, B bytes, row by row."""
-        data = self.evaluate(
-            "(() => { const c = document.getElementById('screen');"
-            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
-            " let s = ''; for (let i = 0; i < d.length; i += 0x8000)"
-            " s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));"
-            " return btoa(s); })()")
-        rgba = base64.b64decode(data)
-        assert len(rgba) == 640 * 400 * 4, len(rgba)
-        alpha = rgba[3::4]
-        assert alpha == b"\xff" * (640 * 400), "the canvas is not opaque"
-        rgb = bytearray(640 * 400 * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
-        return bytes(rgb)
-
     def screenshot(self, path, clip=None):
         params = {"format": "png"}
         if clip:
@@ -312,23 +251,3 @@ class Page:
         data = self.send("Page.captureScreenshot", params)["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
-
-    def stored_file(self, path):
-        """The file PATH as IndexedDB holds it for this page's origin (the
-        results folder's database), or None."""
-        data = self.evaluate(
-            "new Promise((done, fail) => { const open = indexedDB.open('/escort');"
-            " open.onerror = () => fail(open.error);"
-            " open.onsuccess = () => { const db = open.result;"
-            "  if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }"
-            "  const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')"
-            "   .get(%s);"
-            "  get.onerror = () => fail(get.error);"
-            "  get.onsuccess = () => { db.close(); const e = get.result;"
-            "   done(e && e.contents ? btoa(String.fromCharCode.apply(null, e.contents)) : null); }; }; })"
-            % json.dumps(path))
-        return None if data is None else base64.b64decode(data)
-
-    def stored_results(self):
-        """KIROKU.DAT as IndexedDB holds it for this page's origin, or None."""
-        return self.stored_file("/escort/KIROKU.DAT")

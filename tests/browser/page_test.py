@@ -7,192 +7,16 @@ the language and offline play are in phone_test.py).
 usage: page_test.py --site DIR --headless ESCORT-HEADLESS [unittest options]
 Exit status 77 (skipped) when no Chromium or no ImageMagick is installed."""
 
-import argparse
 import gzip
 import os
-import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
-import unittest
 
-import cdp
-
-ARGS = None
-
-# Key scripts as escort-headless reads them, plus <KPn>: the keypad's digit
-# n with NumLock off, which the game takes as the digit.
-START_BATTLE = "<RET><RET>1<RET>"
-QUIT_BATTLE = START_BATTLE + "<DOWN><DOWN><DOWN><DOWN><RET>"
-
-
-def parse_script(text):
-    """The steps of a key script: ("key", NAME) or ("snap", NAME)."""
-    steps = []
-    for line in text.splitlines():
-        if line.startswith("#"):
-            continue
-        i = 0
-        while i < len(line):
-            c = line[i]
-            if c == "<":
-                end = line.index(">", i)
-                token = line[i + 1:end]
-                i = end + 1
-                if token.startswith("snap:"):
-                    steps.append(("snap", token[5:]))
-                else:
-                    steps.append(("key", token))
-            else:
-                i += 1
-                if c != "\t":
-                    steps.append(("key", c))
-    return steps
-
-
-def headless_script(steps):
-    out = []
-    for kind, name in steps:
-        if kind == "snap":
-            # The runner writes "final" at the end by itself.
-            if name != "final":
-                out.append("<snap:%s>" % name)
-        elif name.startswith("KP"):
-            out.append(name[2:])
-        elif len(name) == 1:
-            out.append("<LT>" if name == "<" else ("<SP>" if name == " " else name))
-        else:
-            out.append("<%s>" % name)
-    return "".join(out)
-
-
-def png_rgb(path):
-    """A PNG's pixels as R, G, B bytes, and its size."""
-    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
-                          text=True).stdout.split()
-    rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                         capture_output=True).stdout
-    return rgb, int(size[0]), int(size[1])
-
-
-def write_png(path, rgb, width, height):
-    subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8", "rgb:-", path],
-                   input=rgb, check=True)
-
-
-def first_difference(a, b, width):
-    for i in range(0, min(len(a), len(b)), 3):
-        if a[i:i + 3] != b[i:i + 3]:
-            return "first at (%d, %d): %s, not %s" % (i // 3 % width, i // 3 // width,
-                                                       a[i:i + 3].hex(), b[i:i + 3].hex())
-    return "sizes %d and %d" % (len(a), len(b))
-
-
-class Headless:
-    """One run of escort-headless: its snapshots and its KIROKU.DAT."""
-
-    def __init__(self, work, script, clock, kiroku, lang="ja"):
-        self.dir = tempfile.mkdtemp(prefix="headless-", dir=work)
-        with open(os.path.join(self.dir, "keys.txt"), "w") as f:
-            f.write(script)
-        if kiroku is not None:
-            with open(os.path.join(self.dir, "KIROKU.DAT"), "wb") as f:
-                f.write(kiroku)
-        run = subprocess.run([ARGS.headless, "--keys", "keys.txt", "--clock", clock, "--lang", lang,
-                              "--snap-dir", "snaps"],
-                             cwd=self.dir, capture_output=True, text=True, timeout=120)
-        if run.returncode not in (0, 3):
-            raise RuntimeError("escort-headless ended with %d: %s %s" % (run.returncode, run.stdout, run.stderr))
-        self.beeps = int(run.stdout.split("beeps=")[1].split()[0])
-
-    def png(self, name):
-        return os.path.join(self.dir, "snaps", name + ".png")
-
-    def kiroku(self):
-        with open(os.path.join(self.dir, "KIROKU.DAT"), "rb") as f:
-            return f.read()
-
-
-class BrowserTestCase(unittest.TestCase):
-    """One Chromium for the tests of a class, a browser context of its own
-    for each test, and the helpers that play key scripts into the page."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="escort-browser-")
-        cls.server = cdp.Server(ARGS.site)
-        cls.browser = cdp.Browser(ARGS.chromium, cls.work)
-        cls.failed = False
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.close()
-        if cls.failed:
-            print("\nbrowser tests failed; pictures and logs kept in %s" % cls.work)
-        else:
-            shutil.rmtree(cls.work, ignore_errors=True)
-
-    def setUp(self):
-        # A browser context of its own: empty storage, as on a first visit.
-        self.context = self.browser.new_context()
-
-    def tearDown(self):
-        self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
-
-    def fresh_context(self):
-        """Storage empty again, as on a first visit: the pages of the old
-        context are gone with it."""
-        self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
-        self.context = self.browser.new_context()
-
-    def run(self, result=None):
-        failures = len(result.failures) + len(result.errors) if result else 0
-        super().run(result)
-        if result and len(result.failures) + len(result.errors) > failures:
-            type(self).failed = True
-
-    # --- Helpers ---------------------------------------------------------
-
-    def open_page(self, query="?pauses=0&clock=00:00:00", **size):
-        page = self.browser.new_page(self.context, **size)
-        page.navigate(self.server.url + query)
-        return page
-
-    def expect_picture(self, page, png, name):
-        want, width, height = png_rgb(png)
-        self.assertEqual((width, height), (640, 400))
-        got = page.canvas_rgb()
-        if got != want:
-            write_png(os.path.join(self.work, "page-%s.png" % name), got, 640, 400)
-            shutil.copy(png, os.path.join(self.work, "headless-%s.png" % name))
-            self.fail("the canvas differs from the headless picture %s: %s" %
-                      (name, first_difference(got, want, 640)))
-
-    def play(self, script, clock="00:00:00", kiroku=b"", page=None, before="", lang="ja"):
-        """Types SCRIPT into a page with the clock at CLOCK and pauses off,
-        the keys up to each snapshot in one go, and compares the canvas with
-        escort-headless's snapshot there. KIROKU: what KIROKU.DAT holds for
-        the runner, as the page's folder holds it. BEFORE: the keys the
-        page's game has had already. Returns the page and the headless run."""
-        steps = parse_script(script)
-        earlier = [step for step in parse_script(before) if step[0] == "key"]
-        headless = Headless(self.work, headless_script(earlier + steps), clock, kiroku, lang)
-        if page is None:
-            page = self.open_page("?clock=%s&pauses=0" % clock + ("&lang=%s" % lang if lang != "ja" else ""))
-        pending = []
-        for kind, name in steps:
-            if kind == "key":
-                pending.append(name)
-                continue
-            page.type_keys(pending)
-            pending = []
-            page.settle()
-            self.expect_picture(page, headless.png(name), name)
-        page.type_keys(pending)
-        return page, headless
+import base
+import driver
+from base import QUIT_BATTLE, START_BATTLE, BrowserTestCase, Headless, headless_script, parse_script, png_rgb
 
 
 class PageTest(BrowserTestCase):
@@ -280,8 +104,8 @@ class PageTest(BrowserTestCase):
     def test_the_folder_plays_from_any_path(self):
         root = tempfile.mkdtemp(prefix="web-root-", dir=self.work)
         os.makedirs(os.path.join(root, "games"))
-        os.symlink(ARGS.site, os.path.join(root, "games", "escort"))
-        server = cdp.Server(root)
+        os.symlink(base.ARGS.site, os.path.join(root, "games", "escort"))
+        server = driver.Server(root)
         try:
             page = self.browser.new_page(self.context)
             page.navigate(server.url + "games/escort/?pauses=0&clock=00:00:00")
@@ -453,8 +277,8 @@ class PageTest(BrowserTestCase):
             page.type_keys([name])
             page.settle()
         latencies = page.wait_state("true")["keyToPicture"][before:]
-        wasm = os.path.getsize(os.path.join(ARGS.site, "escort.wasm"))
-        with open(os.path.join(ARGS.site, "escort.wasm"), "rb") as f:
+        wasm = os.path.getsize(os.path.join(base.ARGS.site, "escort.wasm"))
+        with open(os.path.join(base.ARGS.site, "escort.wasm"), "rb") as f:
             packed = len(gzip.compress(f.read(), 9))
         sys.stderr.write(
             "\nfigure: first picture %.0f ms after navigation (drawn), %.0f ms (shown)\n"
@@ -463,25 +287,5 @@ class PageTest(BrowserTestCase):
                 state["firstPictureMs"], state["firstPaintMs"], statistics.median(latencies),
                 max(latencies), len(latencies), wasm, packed))
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--headless", required=True)
-    parser.add_argument("--chromium", default=cdp.find_chromium())
-    ARGS, rest = parser.parse_known_args()
-    ARGS.site = os.path.abspath(ARGS.site)
-    ARGS.headless = os.path.abspath(ARGS.headless)
-    if not ARGS.chromium:
-        print("skipped: no chromium-headless-shell or chromium installed")
-        return 77
-    for tool in ("convert", "identify"):
-        if not shutil.which(tool):
-            print("skipped: %s (imagemagick) is not installed" % tool)
-            return 77
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
-    return 0 if program.result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(base.main())

@@ -7,7 +7,6 @@ copy, also after a new build.
 usage: phone_test.py --site DIR --headless ESCORT-HEADLESS [unittest options]
 Exit status 77 (skipped) when no Chromium or no ImageMagick is installed."""
 
-import argparse
 import gzip
 import json
 import os
@@ -15,15 +14,11 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
-import unittest
 
-import cdp
-import page_test
-from page_test import Headless, first_difference, headless_script, parse_script, png_rgb, write_png
+import base
+from base import BrowserTestCase, Headless, headless_script, parse_script, png_rgb
 
-ARGS = None
 WEB_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform", "web")
 
 PHONE_PORTRAIT = (390, 844, 3)
@@ -102,41 +97,10 @@ def pad_key(name):
     return name
 
 
-class PhoneTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="escort-phone-")
-        # The site through a link, so that a test can put another build
-        # behind the same address.
-        cls.root = os.path.join(cls.work, "root")
-        os.makedirs(cls.root)
-        cls.served = os.path.join(cls.root, "escort")
-        os.symlink(ARGS.site, cls.served)
-        cls.server = cdp.Server(cls.root)
-        cls.url = cls.server.url + "escort/"
-        cls.browser = cdp.Browser(ARGS.chromium, cls.work)
-        cls.failed = False
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.close()
-        if cls.failed:
-            print("\nbrowser tests failed; pictures and logs kept in %s" % cls.work)
-        else:
-            shutil.rmtree(cls.work, ignore_errors=True)
-
-    def setUp(self):
-        self.context = self.browser.new_context()
-
-    def tearDown(self):
-        self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
-
-    def run(self, result=None):
-        failures = len(result.failures) + len(result.errors) if result else 0
-        super().run(result)
-        if result and len(result.failures) + len(result.errors) > failures:
-            type(self).failed = True
+class PhoneTest(BrowserTestCase):
+    # The site through a link, so that a test can put another build behind
+    # the same address.
+    site_path = "escort/"
 
     # --- Helpers ---------------------------------------------------------
 
@@ -148,15 +112,6 @@ class PhoneTest(unittest.TestCase):
             before_load(page)
         page.navigate(self.url + query)
         return page
-
-    def expect_picture(self, page, png, name):
-        want, width, height = png_rgb(png)
-        got = page.canvas_rgb()
-        if got != want:
-            write_png(os.path.join(self.work, "page-%s.png" % name), got, width, height)
-            shutil.copy(png, os.path.join(self.work, "headless-%s.png" % name))
-            self.fail("the canvas differs from the headless picture %s: %s" %
-                      (name, first_difference(got, want, width)))
 
     def tap_script(self, page, script, clock, lang="ja"):
         """Taps SCRIPT's keys on the pad, the keys up to each snapshot in
@@ -521,7 +476,7 @@ class PhoneTest(unittest.TestCase):
 
     def test_a_page_opened_as_a_file_or_without_javascript_says_why(self):
         page = self.browser.new_page(self.context)
-        page.navigate("file://" + os.path.join(ARGS.site, "index.html"))
+        page.navigate("file://" + os.path.join(base.ARGS.site, "index.html"))
         text = page.wait_for("!document.getElementById('loading').hidden &&"
                              " document.getElementById('loading').textContent", timeout_s=10)
         self.assertIn("web", text.lower() + "ウェブ")
@@ -558,7 +513,7 @@ class PhoneTest(unittest.TestCase):
         icons = {(icon["sizes"], icon.get("purpose", "any")): icon["src"] for icon in manifest["icons"]}
         for key in (("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")):
             self.assertIn(key, icons)
-            path = os.path.join(ARGS.site, icons[key])
+            path = os.path.join(base.ARGS.site, icons[key])
             _, width, height = png_rgb(path)
             self.assertEqual("%dx%d" % (width, height), key[0])
         # Everything the page names is relative, so it plays from any path.
@@ -581,7 +536,7 @@ class PhoneTest(unittest.TestCase):
             page.screenshot(os.path.join(self.work, "offline.png"))
         finally:
             os.rmdir(self.served)
-            os.symlink(ARGS.site, self.served)
+            os.symlink(base.ARGS.site, self.served)
 
     def test_a_second_build_replaces_the_first_without_a_mix(self):
         page = self.open_page("?pauses=0&clock=00:00:00")
@@ -592,7 +547,7 @@ class PhoneTest(unittest.TestCase):
         # Another build at the same address: a script that says so, and the
         # site's last step run again, as the build runs it.
         second_site = os.path.join(self.work, "second")
-        shutil.copytree(ARGS.site, second_site)
+        shutil.copytree(base.ARGS.site, second_site)
         with open(os.path.join(second_site, "escort.js"), "a") as f:
             f.write("\nwindow.escortSecondBuild = true;\n")
         subprocess.run(["cmake", "-DSITE=" + second_site, "-DWEB=" + WEB_SOURCE, "-P",
@@ -614,7 +569,7 @@ class PhoneTest(unittest.TestCase):
             self.play_a_little(page)
         finally:
             os.remove(self.served)
-            os.symlink(ARGS.site, self.served)
+            os.symlink(base.ARGS.site, self.served)
 
     def play_a_little(self, page):
         self.tap_script(page, "<snap:title><RET><snap:page1>", "00:00:00")
@@ -642,8 +597,8 @@ class PhoneTest(unittest.TestCase):
             page.settle()
         latencies = page.wait_state("true")["keyToPicture"][before:]
         sizes = {}
-        for name in sorted(os.listdir(ARGS.site)):
-            with open(os.path.join(ARGS.site, name), "rb") as f:
+        for name in sorted(os.listdir(base.ARGS.site)):
+            with open(os.path.join(base.ARGS.site, name), "rb") as f:
                 sizes[name] = len(gzip.compress(f.read(), 9))
         sys.stderr.write(
             "\nfigure: phone, processor 4x slower: first picture %.0f ms after navigation (drawn), %.0f ms (shown)\n"
@@ -653,26 +608,5 @@ class PhoneTest(unittest.TestCase):
                 len(latencies), sum(sizes.values()), ", ".join("%s %d" % item for item in sizes.items())))
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--headless", required=True)
-    parser.add_argument("--chromium", default=cdp.find_chromium())
-    ARGS, rest = parser.parse_known_args()
-    ARGS.site = os.path.abspath(ARGS.site)
-    ARGS.headless = os.path.abspath(ARGS.headless)
-    page_test.ARGS = ARGS
-    if not ARGS.chromium:
-        print("skipped: no chromium-headless-shell or chromium installed")
-        return 77
-    for tool in ("convert", "identify", "cmake"):
-        if not shutil.which(tool):
-            print("skipped: %s is not installed" % tool)
-            return 77
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
-    return 0 if program.result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(base.main(tools=("convert", "identify", "cmake")))

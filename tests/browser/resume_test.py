@@ -9,14 +9,13 @@ Exit status 77 (skipped) when no Chromium or no ImageMagick is installed."""
 
 import json
 import os
-import shutil
 import statistics
 import sys
 import tempfile
 
+import base
 import cdp
-import page_test
-from page_test import BrowserTestCase, QUIT_BATTLE, START_BATTLE
+from base import QUIT_BATTLE, START_BATTLE, BrowserTestCase
 
 # Into the battle and a few turns of it: a turn, a course change, a turn.
 MID_BATTLE = START_BATTLE + "<RET><RIGHT><RET><RET>"
@@ -38,16 +37,16 @@ class ResumeTest(BrowserTestCase):
         state = page.wait_state("s.resumed !== null && s.waiting")
         got = page.canvas_rgb()
         if got != before:
-            page_test.write_png(os.path.join(self.work, "resumed.png"), got, 640, 400)
-            page_test.write_png(os.path.join(self.work, "left.png"), before, 640, 400)
-            self.fail("the resumed picture differs: " + page_test.first_difference(got, before, 640))
+            base.write_png(os.path.join(self.work, "resumed.png"), got, 640, 400)
+            base.write_png(os.path.join(self.work, "left.png"), before, 640, 400)
+            self.fail("the resumed picture differs: " + base.first_difference(got, before, 640))
         return state
 
     def test_a_reload_mid_battle_comes_back_to_the_screen_it_left(self):
         page, _ = self.play(MID_BATTLE + "<snap:mid>", clock=CLOCK)
         page.settle()
         state = self.reload_and_resume(page, page.canvas_rgb())
-        self.assertEqual(state["resumed"]["keys"], len(page_test.parse_script(MID_BATTLE)))
+        self.assertEqual(state["resumed"]["keys"], len(base.parse_script(MID_BATTLE)))
         self.assertEqual(state["keysTaken"], 0)
         # Played on, and reloaded again: the kept run goes on from the resume.
         self.play("<RET><LEFT><RET><snap:later>", clock=CLOCK, page=page, before=MID_BATTLE)
@@ -67,16 +66,16 @@ class ResumeTest(BrowserTestCase):
 
     def test_the_browser_closed_and_opened_again_comes_back(self):
         profile = tempfile.mkdtemp(prefix="kept-profile-", dir=self.work)
-        first = cdp.Browser(page_test.ARGS.chromium, self.work, profile=profile)
+        first = cdp.Browser(base.ARGS.chromium, self.work, profile=profile)
         try:
             page = first.new_page(None)
             page.navigate(self.server.url + self.query())
-            page.type_keys([name for _, name in page_test.parse_script(MID_BATTLE)])
+            page.type_keys([name for _, name in base.parse_script(MID_BATTLE)])
             page.settle()
             left = page.canvas_rgb()
         finally:
             first.close()
-        second = cdp.Browser(page_test.ARGS.chromium, self.work, profile=profile)
+        second = cdp.Browser(base.ARGS.chromium, self.work, profile=profile)
         try:
             page = second.new_page(None)
             mark = len(second.events)
@@ -169,7 +168,7 @@ class ResumeTest(BrowserTestCase):
         back, and what its kept run holds."""
         script = START_BATTLE + "<RET>" * 300
         page = self.open_page(self.query("00:00:01"))
-        page.type_keys([name for _, name in page_test.parse_script(script)])
+        page.type_keys([name for _, name in base.parse_script(script)])
         page.settle(timeout_s=120)
         before = page.canvas_rgb()
         sizes = {name: len(page.stored_file("/escort/run/" + name) or b"")
@@ -183,7 +182,7 @@ class ResumeTest(BrowserTestCase):
                 page.wait_state("s.firstPaintMs !== null")
                 runs.append(page.wait_state("true")["firstPaintMs"])
             times[rate] = statistics.median(runs)
-            self.assertEqual(state["resumed"]["keys"], len(page_test.parse_script(script)))
+            self.assertEqual(state["resumed"]["keys"], len(base.parse_script(script)))
         page.send("Emulation.setCPUThrottlingRate", {"rate": 1})
         sys.stderr.write(
             "\nfigure: a 300-turn battle back on the screen %.0f ms after navigation"
@@ -194,4 +193,4 @@ class ResumeTest(BrowserTestCase):
 
 
 if __name__ == "__main__":
-    sys.exit(page_test.main())
+    sys.exit(base.main())

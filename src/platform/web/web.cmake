@@ -137,4 +137,12 @@ if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
         --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})
     set_tests_properties(browser.${name} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 LABELS browser)
   endforeach()
+  # The game, its results, the resume, a second tab, the back-forward cache
+  # and offline play in each engine, one browser each.
+  foreach(engine chromium webkit firefox)
+    add_test(NAME browser.engines.${engine}
+      COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/engines_test.py --engine ${engine}
+        --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})
+    set_tests_properties(browser.engines.${engine} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 LABELS browser)
+  endforeach()
 endif()
