@@ -2,7 +2,7 @@
 """Golden battles: key scripts played by escort-headless and compared, byte
 for byte, with what the game showed and stored when the goldens were made.
 
-    golden.py check --headless build/escort-headless [CASE...]
+    golden.py check --headless build/escort-headless [--emulator QEMU] [CASE...]
     golden.py regen --headless build/escort-headless [CASE...]
     golden.py coverage [--po po/en.po]
 
@@ -152,15 +152,16 @@ class Case:
     def keeps_results_file(self):
         return self.kiroku[0] in ("empty", "none", "file", "bytes", "immutable", "full-disk")
 
-    def run(self, headless, lang, run_dir):
+    def run(self, headless, lang, run_dir, emulator=None):
         """Plays the case in run_dir; returns {golden file name: bytes}, or
         None when the machine cannot give the case what it needs."""
         if not self.prepare(run_dir):
             return None
         (run_dir / "keys.txt").write_bytes(self.keys)
         up = "../" if self.kiroku[0] == "full-disk" else ""
-        args = [headless, "--keys", up + "keys.txt", "--clock", self.clock,
-                "--snap-dir", up + "snaps", "--lang", lang]
+        args = ([emulator] if emulator else []) + [
+            headless, "--keys", up + "keys.txt", "--clock", self.clock,
+            "--snap-dir", up + "snaps", "--lang", lang]
         if self.snap_pauses:
             args.append("--snap-pauses")
         if self.kiroku[0] == "full-disk":
@@ -339,9 +340,9 @@ def compare(old, new):
     return report
 
 
-def play(case, headless, lang):
+def play(case, args, lang):
     with tempfile.TemporaryDirectory(prefix="escort-golden-") as d:
-        return case.run(headless, lang, Path(d))
+        return case.run(args.headless, lang, Path(d), args.emulator)
 
 
 def check(args):
@@ -356,7 +357,7 @@ def check(args):
                       " scripts/goldens.sh")
                 failed += 1
                 continue
-            new = play(case, args.headless, lang)
+            new = play(case, args, lang)
             if new is None:
                 print(f"{case.name} ({lang}): skipped, it needs root's powers")
                 skipped += 1
@@ -380,7 +381,7 @@ def regen(args):
         for lang in case.langs:
             where = EXPECTED / case.name / lang
             old = expected_files(where)
-            new = play(case, args.headless, lang)
+            new = play(case, args, lang)
             if new is None:
                 print(f"{case.name} ({lang}): not played, it needs root's powers;"
                       " its goldens are left as they are")
@@ -503,6 +504,7 @@ def main():
     for name in ("check", "regen"):
         p = sub.add_parser(name)
         p.add_argument("--headless", required=True)
+        p.add_argument("--emulator", help="runs the runner (qemu-user for another architecture's)")
         p.add_argument("cases", nargs="*")
     p = sub.add_parser("coverage")
     p.add_argument("--po", default=str(PO))
