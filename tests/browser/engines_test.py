@@ -154,18 +154,6 @@ class EngineTest(base.SiteTestCase):
         self.assertEqual(second.message(), "")
 
     def test_back_from_the_back_forward_cache_the_page_is_still_the_one_writer(self):
-        if base.ARGS.engine != "webkit":
-            self.one_writer_after_back()
-            return
-        # WebKit gives the page back without its lock, and the page does not
-        # take it again yet.
-        try:
-            self.one_writer_after_back()
-        except AssertionError as fault:
-            self.skipTest("known fault in WebKit: %s" % fault)
-        self.fail("WebKit keeps one writer now: this test needs no exception")
-
-    def one_writer_after_back(self):
         first, _ = self.play(MID_BATTLE, clock=CLOCK)
         first.settle()
         origin = first.evaluate("performance.timeOrigin")

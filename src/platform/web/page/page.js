@@ -11,7 +11,7 @@ import { codeOfKey, createKeys, gameKey, pressesControl } from './keys.js';
 import { createLoading, kBuild } from './loading.js';
 import { createMirror } from './mirror.js';
 import { createPad } from './pad.js';
-import { createResultsLock, createResultsStorage } from './results_storage.js';
+import { createResultsLock, createResultsStorage, reloadWhenBackFromCache } from './results_storage.js';
 import { createResume } from './resume.js';
 import { pageWords } from './words.js';
 
@@ -188,6 +188,7 @@ button(doc.getElementById('full'), toggleFullScreen);
 button(doc.getElementById('language'), switchLanguage);
 button(newButton, resume.newGame);
 win.addEventListener('keydown', onKeyDown);
+reloadWhenBackFromCache(win);
 applyToPage();
 startHelp(doc);
 pad.start(onPadKey);

@@ -55,6 +55,16 @@ export function createResultsLock(locks, say, words) {
   };
 }
 
+// A page back from the back-forward cache may no longer hold the results
+// lock (WebKit lets it go and gives the same page back), and another page
+// may have stored results meanwhile: loaded again, it takes the lock and
+// reads them before it writes, and its kept run brings the game back.
+export function reloadWhenBackFromCache(win) {
+  win.addEventListener('pageshow', (event) => {
+    if (event.persisted) win.location.reload();
+  });
+}
+
 // The results folder of the game's module (its FS and IDBFS). notice(text)
 // shows a problem with it until it is over; state counts resultsKept.
 export function createResultsStorage({ module, win, lock, notice, words, state }) {
