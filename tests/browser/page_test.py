@@ -99,6 +99,40 @@ class PageTest(BrowserTestCase):
             self.assertGreater(state["tones"], 0)
 
 
+    def test_beeps_asked_for_while_the_sound_starts_sound_once_it_runs(self):
+        # A sound that runs only some time after the first key, as Firefox's
+        # does, counting the tones it is given.
+        late_audio = (
+            "window.tonesStarted = 0;"
+            "class Node { constructor() { this.frequency = {}; this.gain = {}; }"
+            " connect(next) { return next; } start() { window.tonesStarted += 1; } stop() {} }"
+            "window.AudioContext = class extends EventTarget {"
+            " constructor() { super(); this.state = 'suspended'; this.t0 = performance.now(); this.destination = {};"
+            "  setTimeout(() => { this.state = 'running'; this.dispatchEvent(new Event('statechange')); }, %d); }"
+            " get currentTime() { return (performance.now() - this.t0) / 1000; }"
+            " resume() { return Promise.resolve(); }"
+            " createOscillator() { return new Node(); } createGain() { return new Node(); } };")
+        # How long the sound takes to run, and the tones the three beeps then
+        # give: all, or none when it came too late to be the keys' sound.
+        for starts_ms, tones in ((600, 3), (2500, 0)):
+            with self.subTest(starts_ms=starts_ms):
+                page = self.browser.new_page(self.context)
+                try:
+                    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": late_audio % starts_ms})
+                    page.navigate(self.url + "?pauses=0&clock=00:00:00")
+                    page.wait_state("s.waiting")
+                    for name in ("RET", "RET", "1"):
+                        page.type_keys([name])
+                        time.sleep(0.1)
+                    page.settle()
+                    self.assertEqual(page.evaluate("window.tonesStarted"), 0)
+                    page.wait_state("s.beeps === 3")
+                    time.sleep(starts_ms / 1000 + 0.3)
+                    self.assertEqual(page.evaluate("window.tonesStarted"), tones)
+                    self.assertEqual(page.wait_state("true")["tones"], tones)
+                finally:
+                    page.close()
+
     # --- The page around the picture -----------------------------------
 
     def test_the_folder_plays_from_any_path(self):

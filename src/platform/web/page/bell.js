@@ -5,9 +5,16 @@ const kBellSeconds = 0.08;
 const kBellGapSeconds = 0.04;
 const kBellLevel = 0.18;
 const kMaxQueuedSeconds = 0.5;
+// Beeps asked for while the sound starts (Firefox takes most of a second
+// after the first key) sound once it runs, if it runs within this long.
+const kStartWaitMs = 1500;
+const kMostHeld = Math.floor(kMaxQueuedSeconds / (kBellSeconds + kBellGapSeconds)) + 1;
 
 let audio = null;
 let bellFree = 0;
+// The beeps asked for while the sound starts: when, and what to tell once
+// each sounds.
+let held = [];
 
 // Browsers let a page make sound only after the player did something: each
 // key and button calls this.
@@ -22,19 +29,39 @@ export function startAudio() {
     audio = new AudioContext();
   } catch (e) {
     audio = null;
+    return;
   }
+  audio.addEventListener('statechange', ringHeld);
+}
+
+function ringHeld() {
+  if (audio.state !== 'running') return;
+  const now = globalThis.performance.now();
+  const due = held.filter((beep) => now - beep.at <= kStartWaitMs);
+  held = [];
+  for (const beep of due) sound(beep.sounded);
 }
 
 export function audioState() {
   return audio ? audio.state : 'none';
 }
 
-// One beep; true when it sounds (or is queued to).
-export function ring() {
-  if (!audio || audio.state !== 'running') return false;
+// One beep; sounded() is called once it sounds (or is queued to). Without a
+// key or button pressed yet there is no sound; while the sound starts the
+// beep waits for it, as many beeps as the queue would take.
+export function ring(sounded) {
+  if (!audio || audio.state === 'closed') return;
+  if (audio.state === 'running') {
+    sound(sounded);
+  } else if (held.length < kMostHeld) {
+    held.push({ at: globalThis.performance.now(), sounded });
+  }
+}
+
+function sound(sounded) {
   const now = audio.currentTime;
   const start = Math.max(now, bellFree);
-  if (start - now > kMaxQueuedSeconds) return false;
+  if (start - now > kMaxQueuedSeconds) return;
   const tone = audio.createOscillator();
   tone.type = 'square';
   tone.frequency.value = kBellHz;
@@ -44,5 +71,5 @@ export function ring() {
   tone.start(start);
   tone.stop(start + kBellSeconds);
   bellFree = start + kBellSeconds + kBellGapSeconds;
-  return true;
+  sounded();
 }

@@ -14,7 +14,7 @@ export function gameArguments(search, language) {
   return args;
 }
 
-// parts: { state, keys (keys.js), draw(pixels, y0, y1), ring() and
+// parts: { state, keys (keys.js), draw(pixels, y0, y1), ring(sounded) and
 // audioState() (bell.js), keep() (the results' write-back), lock (the
 // results lock), say(text), showAgain(shown), words, keptRun(what, keys),
 // showRows(text, changed, cppUs), refused() (what else a page that cannot
@@ -30,7 +30,9 @@ export function createHostSide(parts) {
     sleep: parts.sleep,
     bell() {
       state.beeps += 1;
-      if (parts.ring()) state.tones += 1;
+      parts.ring(() => {
+        state.tones += 1;
+      });
     },
     audioState: parts.audioState,
     keepResults: parts.keep,
