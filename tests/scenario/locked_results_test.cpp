@@ -49,18 +49,23 @@ TEST(LockedResults, TheRunnerSaysItWaitsAndStoresOnceTheFileIsLetGo) {
           static_cast<char*>(nullptr));
     _exit(127);
   }
-  // The start-up count waits first; then, once let go, the store.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The start-up count waits first; then, once let go, the store. On a loaded
+  // machine the runner may take a while to get that far: look until it says so.
+  const std::string waiting =
+      "escort-headless: KIROKU.DAT is in use by another program; waiting for it\n";
+  while (slurp(dir.path() / "stderr.txt") != waiting &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(8))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   int st = 0;
   EXPECT_EQ(waitpid(pid, &st, WNOHANG), 0) << "it did not wait for the file";
-  EXPECT_EQ(slurp(dir.path() / "stderr.txt"),
-            "escort-headless: KIROKU.DAT is in use by another program; waiting for it\n");
+  EXPECT_EQ(slurp(dir.path() / "stderr.txt"), waiting);
   close(held);
+  const auto let_go = std::chrono::steady_clock::now();
   ASSERT_EQ(waitpid(pid, &st, 0), pid);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0);
   EXPECT_EQ(slurp(dir.path() / "KIROKU.DAT"), "1,2,3,4,5\r\n1,100,10,0,0\r\n");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - let_go, std::chrono::seconds(5));
 }
 
 }  // namespace
