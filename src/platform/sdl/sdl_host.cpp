@@ -302,6 +302,9 @@ void SdlHost::handle(const SDL_Event& event) {
     case SDL_QUIT:
       ask_to_end();
       break;
+    case SDL_SYSWMEVENT:
+      note_window_event(event.syswm.msg);
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:

@@ -53,11 +53,23 @@ void watch_window(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   watched = info.info.x11.window;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   previous_handler = XSetErrorHandler(on_x_error);
   XSetIOErrorHandler(on_io_error);
   XSetIOErrorExitHandler(info.info.x11.display, on_io_exit, nullptr);
 #else
   static_cast<void>(window);
+#endif
+}
+
+void note_window_event(const SDL_SysWMmsg* message) {
+#if defined(ESCORT_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  if (message && message->subsystem == SDL_SYSWM_X11 &&
+      message->msg.x11.event.type == DestroyNotify &&
+      message->msg.x11.event.xdestroywindow.window == watched && watched != 0)
+    note(WindowLoss::kDestroyed);
+#else
+  static_cast<void>(message);
 #endif
 }
 

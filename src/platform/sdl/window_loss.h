@@ -8,6 +8,7 @@
 #pragma once
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace escort {
 
@@ -16,6 +17,11 @@ enum class WindowLoss { kNone, kDestroyed, kDisplayLost };
 // Watches the X connection and window under `window` from now on (nothing
 // where SDL does not draw on X).
 void watch_window(SDL_Window* window);
+
+// An event of the window system that SDL hands on as it is (SDL_SYSWMEVENT,
+// which watch_window turns on): the window's DestroyNotify is noted at once,
+// where the errors would come only when the game next draws.
+void note_window_event(const SDL_SysWMmsg* message);
 
 // What was noted, the first loss only.
 WindowLoss window_loss();
