@@ -226,7 +226,11 @@ class PageTest(BrowserTestCase):
         page.navigate(self.server.url + "?pauses=0&clock=00:00:00")
         self.play(START_BATTLE + "<snap:battle>", page=page)
         page.evaluate("window.refuseWrites = true")
-        self.play("<DOWN><DOWN><DOWN><DOWN><RET><snap:question>", page=page, before=START_BATTLE)
+        # The notice shows as soon as the first write-back fails, not after
+        # the second try has waited out IndexedDB's silence.
+        page.type_keys(["DOWN", "DOWN", "DOWN", "DOWN", "RET"])
+        page.wait_for("!document.getElementById('notice').hidden", timeout_s=5)
+        self.play("<snap:question>", page=page, before=START_BATTLE + "<DOWN><DOWN><DOWN><DOWN><RET>")
         notice = page.evaluate("document.getElementById('notice').textContent")
         self.assertIn("保存できませんでした", notice)
         self.assertTrue(page.evaluate("!document.getElementById('notice').hidden"))

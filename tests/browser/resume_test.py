@@ -1,8 +1,9 @@
 """A game in the browser is never lost: a reload, or the browser closed and
 opened again, comes back to the screen it left with the same results; a run
 that ended, one dropped by "New game" and one kept by another build are not
-played again; results survive the site's data cleared while the page is
-open.
+played again, nor one that would change the results; results survive the
+site's data cleared while the page is open, and a damaged results file can be
+saved and started afresh.
 
 usage: resume_test.py --site DIR --headless ESCORT-HEADLESS [unittest options]
 Exit status 77 (skipped) when no Chromium or no ImageMagick is installed."""
@@ -113,6 +114,66 @@ class ResumeTest(BrowserTestCase):
         self.assertIn("別の版", page.evaluate("document.getElementById('message').textContent"))
         self.play("<snap:title><RET><RET>3<snap:history>", page=page, kiroku=stored)
         self.assertEqual(page.stored_results(), stored)
+
+    def edit_stored(self, page, path, edit):
+        """Changes the file PATH in the page's IndexedDB, as a hand in the
+        browser's storage would: EDIT is a JavaScript expression of the old
+        text (old) giving the new."""
+        page.evaluate(
+            "new Promise((done, fail) => { const open = indexedDB.open('/escort');"
+            " open.onsuccess = () => { const store = open.result.transaction(['FILE_DATA'], 'readwrite')"
+            "  .objectStore('FILE_DATA'); const get = store.get(%s);"
+            "  get.onsuccess = () => { const entry = get.result;"
+            "   const old = new TextDecoder().decode(entry.contents);"
+            "   entry.contents = new TextEncoder().encode(%s);"
+            "   store.put(entry, %s).onsuccess = () => { open.result.close(); done(); }; }; };"
+            " open.onerror = () => fail(open.error); })" % (json.dumps(path), edit, json.dumps(path)))
+
+    def test_a_kept_run_never_outranks_the_results(self):
+        # Left in the second battle, one stored. The kept run then claims to
+        # have begun from other results, or has keys added that would store
+        # a battle never played: dropped with the page's notice, the stored
+        # results as they were.
+        for path, edit in [("/escort/run/KIROKU.DAT", "'9,9,9,9,9\\r\\n'"),
+                           ("/escort/run/keys", "old + '<DOWN><DOWN><DOWN><DOWN><RET>\\n'")]:
+            with self.subTest(path=path):
+                self.fresh_context()
+                page, _ = self.play(QUIT_BATTLE + "<snap:question>" + ANOTHER_START + "<RET><snap:battle>",
+                                    clock=CLOCK)
+                page.settle()
+                stored = page.stored_results()
+                self.assertEqual(stored.count(b"\r\n"), 1)
+                self.edit_stored(page, path, edit)
+                page.reload()
+                state = page.wait_state("s.waiting")
+                self.assertIsNone(state["resumed"])
+                self.assertIn("今の成績から始まったものではありません",
+                              page.evaluate("document.getElementById('message').textContent"))
+                self.play("<snap:title><RET><RET>3<snap:history>", page=page, kiroku=stored)
+                self.assertEqual(page.stored_results(), stored)
+
+    def test_a_damaged_results_file_can_be_saved_and_started_afresh(self):
+        page, _ = self.play(QUIT_BATTLE + "<snap:question>", clock=CLOCK)
+        page.settle()
+        self.edit_stored(page, "/escort/KIROKU.DAT", "old + '1,2,3\\r\\n'")
+        page.reload()
+        page.wait_for("!document.getElementById('fresh-results').hidden")
+        self.assertIn("壊れていて", page.evaluate("document.getElementById('notice').textContent"))
+        # The copy is the file as it is.
+        page.evaluate("window.copied = null; const create = URL.createObjectURL;"
+                      " URL.createObjectURL = (blob) => { window.copied = blob; return create(blob); }")
+        page.evaluate("document.getElementById('copy-results').click()")
+        copied = page.evaluate("window.copied.text()")
+        self.assertEqual(copied, page.stored_results().decode())
+        self.assertTrue(copied.endswith("1,2,3\r\n"))
+        mark = len(self.browser.events)
+        page.evaluate("document.getElementById('fresh-results').click()")
+        self.browser.wait_event("Page.loadEventFired", page.session, since=mark)
+        page.keys_sent = 0
+        page.wait_state("s.waiting")
+        self.assertEqual(page.stored_results(), b"")
+        self.assertTrue(page.evaluate("document.getElementById('fresh-results').hidden"))
+        self.play("<snap:title><RET><RET>3<snap:history>", page=page)
 
     def test_new_game_drops_the_game_in_progress(self):
         page, _ = self.play(MID_BATTLE + "<snap:mid>", clock=CLOCK)

@@ -9,6 +9,7 @@
 #include "in_temp_dir.h"
 #include "platform/common/key_script.h"
 #include "platform/common/recording_host.h"
+#include "platform/web/kept_run.h"
 #include "platform/web/resume_host.h"
 #include "records/results_file.h"
 #include "screen/screen.h"
@@ -21,7 +22,18 @@ using testing::FakeHost;
 using testing::InTempDir;
 using testing::text_at;
 
-class Resume : public InTempDir {};
+class Resume : public InTempDir {
+ protected:
+  // A kept run: run/build, run/KIROKU.DAT (the results it began from) and
+  // run/keys; held, the results the page holds.
+  static void keep(const std::string& start, const std::string& keys, const std::string& held) {
+    std::filesystem::create_directory(kKeptRunDir);
+    write_file("run/build", "B\n");
+    write_file("run/KIROKU.DAT", start);
+    write_file(kKeptRunKeys, keys);
+    write_file(kResultsFile, held);
+  }
+};
 
 std::string screen_text(const Screen& s) {
   std::string out;
@@ -66,6 +78,64 @@ TEST_F(Resume, AKeptRunComesBackToTheScreenItLeftWithoutPausesOrBeeps) {
   EXPECT_EQ(page.waited_us, 0);
   EXPECT_EQ(page.bells, 0);
   EXPECT_FALSE(page.keys_left());
+}
+
+// A kept run is played again only from the results the page holds, or from
+// the start of them; one that began from other results, or is larger than
+// any the game leaves, is dropped and the results stay as they are.
+TEST_F(Resume, AKeptRunNeverOutranksTheResults) {
+  const std::string line = "1,100,10,0,0\r\n", other = "9,9,9,9,9\r\n";
+  const struct {
+    const char* what;
+    std::string start, keys, held;
+    KeptRun found;
+  } cases[] = {
+      {"the same results", line, "<RET>", line, KeptRun::Found},
+      {"a battle stored since it began", line, "<RET>", line + line, KeptRun::Found},
+      {"other results", other, "<RET>", line, KeptRun::ResultsChanged},
+      {"results shorter than its start", line + line, "<RET>", line, KeptRun::ResultsChanged},
+      {"keys beyond any run", line, std::string(kMaxKeptRunBytes + 1, '1'), line,
+       KeptRun::Unreadable},
+      {"another build's", other, "<RET>", line, KeptRun::OtherBuild},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    keep(c.start, c.keys, c.held);
+    KeyScript script;
+    EXPECT_EQ(take_kept_run(c.found == KeptRun::OtherBuild ? "C" : "B", c.held, script), c.found);
+    if (c.found == KeptRun::Found) {
+      EXPECT_EQ(read_file(kResultsFile), c.start);
+      EXPECT_EQ(script.steps.size(), 1u);
+    } else {
+      EXPECT_EQ(read_file(kResultsFile), c.held);
+      EXPECT_FALSE(std::filesystem::exists(kKeptRunDir));
+    }
+  }
+}
+
+// Keys added to a kept run would store a battle never played: at the
+// hand-over the results are not what the page held, so they are put back and
+// the run goes no further. The run as it was left stores the same again.
+TEST_F(Resume, AKeptRunThatStoresBattlesNeverPlayedIsRefused) {
+  const std::string quit = "<RET><RET>1<RET><DOWN><DOWN><DOWN><DOWN><RET>";
+  struct Refused {};
+  for (const std::string& held : {std::string(""), std::string("1,100,10,0,0\r\n")}) {
+    SCOPED_TRACE(held);
+    keep("", quit, held);
+    KeyScript script;
+    ASSERT_EQ(take_kept_run("B", held, script), KeptRun::Found);
+    FakeHost page;
+    ResumeHost resume(page, std::move(script), [&held](std::int64_t) {
+      if (!replay_kept_results(held)) throw Refused{};
+    });
+    Screen screen(resume);
+    if (held.empty()) {
+      EXPECT_THROW(run_program(screen), Refused);
+    } else {
+      EXPECT_EQ(run_program(screen), 3);
+    }
+    EXPECT_EQ(read_file(kResultsFile), held);
+  }
 }
 
 TEST(ResumeHostClock, TheKeptReadingsUntilTheHandOverThenThePages) {

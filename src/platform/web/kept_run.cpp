@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -34,7 +35,7 @@ bool write_file(const char* path, const std::string& bytes) {
 
 }  // namespace
 
-KeptRun take_kept_run(const std::string& build, KeyScript& script) {
+KeptRun take_kept_run(const std::string& build, const std::string& held, KeyScript& script) {
   const std::optional<std::string> kept_build = read_file(kBuildFile);
   if (!kept_build) {
     drop_kept_run();
@@ -44,10 +45,21 @@ KeptRun take_kept_run(const std::string& build, KeyScript& script) {
     drop_kept_run();
     return KeptRun::OtherBuild;
   }
+  // Not read at all when larger than any run the game leaves.
+  struct stat keys_stat {};
+  if (::stat(kKeptRunKeys, &keys_stat) == 0 &&
+      static_cast<std::uint64_t>(keys_stat.st_size) > kMaxKeptRunBytes) {
+    drop_kept_run();
+    return KeptRun::Unreadable;
+  }
   const std::optional<std::string> start = read_file(kStartResults);
+  if (start && held.compare(0, start->size(), *start) != 0) {
+    drop_kept_run();
+    return KeptRun::ResultsChanged;
+  }
   const std::optional<std::string> keys = read_file(kKeptRunKeys);
   try {
-    if (!start || !keys || keys->size() > kMaxScriptBytes) throw KeyScriptError(0, "incomplete");
+    if (!start || !keys || keys->size() > kMaxKeptRunBytes) throw KeyScriptError(0, "incomplete");
     script = parse_key_script(*keys);
   } catch (const KeyScriptError&) {
     drop_kept_run();
@@ -58,6 +70,14 @@ KeptRun take_kept_run(const std::string& build, KeyScript& script) {
     return KeptRun::Unreadable;
   }
   return KeptRun::Found;
+}
+
+std::string results_now() { return read_file(kResultsFile).value_or(""); }
+
+bool replay_kept_results(const std::string& held) {
+  if (results_now() == held) return true;
+  write_file(kResultsFile, held);
+  return false;
 }
 
 int keep_run(const std::string& build, bool resumed) {

@@ -6,6 +6,7 @@
 // them. A run that ends leaves nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/common/key_script.h"
@@ -15,12 +16,28 @@ namespace escort {
 inline constexpr const char* kKeptRunDir = "run";
 inline constexpr const char* kKeptRunKeys = "run/keys";
 
-enum class KeptRun { None, Found, OtherBuild, Unreadable };
+// The most keys a kept run may hold: some hundred battles of a sitting, and
+// still played again in about a second. A run with more was not left by the
+// game, and playing it again would freeze the page.
+inline constexpr std::size_t kMaxKeptRunBytes = 1u << 20;
 
-// What the last run left when it did not end. For a run of this build,
-// KIROKU.DAT is put back as it was when that run began and script holds its
-// keys; a run of another build, or one that cannot be read, is dropped.
-KeptRun take_kept_run(const std::string& build, KeyScript& script);
+enum class KeptRun { None, Found, OtherBuild, Unreadable, ResultsChanged };
+
+// What the last run left when it did not end. held is KIROKU.DAT as the page
+// holds it now. For a run of this build that began from held, or from the
+// start of it (the run stored battles since), KIROKU.DAT is put back as it
+// was when that run began and script holds its keys. A run of another build,
+// one that cannot be read or is larger than kMaxKeptRunBytes, and one that
+// began from other results (ResultsChanged) are dropped, the results kept.
+KeptRun take_kept_run(const std::string& build, const std::string& held, KeyScript& script);
+
+// KIROKU.DAT as it is now; empty when it cannot be read.
+std::string results_now();
+
+// Whether the run played again stored what the results held when it was
+// taken, no more and no less; when not, puts those results back. A run
+// whose keys store battles never played is found out here.
+bool replay_kept_results(const std::string& held);
 
 // Begins keeping the run that starts now, or goes on keeping the one taken
 // (resumed: its start stays; its keys are written anew as the replay takes

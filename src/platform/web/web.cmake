@@ -103,7 +103,7 @@ if(ESCORT_BUILD_TESTS)
   list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/(headless|player_folders)_test\\.cpp$")
   add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
     ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/replay_host.cpp
-    ${ESCORT_WEB_DIR}/resume_host.cpp)
+    ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp)
   target_include_directories(escort_unit_tests PRIVATE tests/support)
   target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})

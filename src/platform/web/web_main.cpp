@@ -16,6 +16,8 @@
 #include "platform/web/kept_run.h"
 #include "platform/web/resume_host.h"
 #include "platform/web/web_host.h"
+#include "records/results_file.h"
+#include "screen/errors.h"
 #include "screen/screen.h"
 #include "screen/translation.h"
 #include "shell/program_flow.h"
@@ -29,13 +31,31 @@ EM_JS(void, page_build_id, (char* out, int size),
       { stringToUTF8('@ESCORT_BUILD_ID@', out, size); });
 
 // What became of the run the page kept: 1 replayed, 2 kept by another build,
-// 3 unreadable; keys: how many were replayed.
+// 3 unreadable, 4 begun from other results or storing battles never played;
+// keys: how many were replayed.
 EM_JS(void, page_kept_run, (int what, double keys), { Module.escortPage.keptRun(what, keys); });
+
+// KIROKU.DAT cannot be read: the page offers to save a copy and start afresh.
+EM_JS(void, page_results_damaged, (), { Module.escortPage.resultsDamaged(); });
 
 namespace {
 
 // The status the page shows for a failure of the page itself.
 constexpr int kPageFailed = 4;
+
+// Thrown at the hand-over when the run played again did not store what the
+// results held: that run is not played on.
+struct KeptRunRefused {};
+
+// What the reading rule refuses (error 62, 6 or 7) the game can only stop at.
+bool results_damaged(const std::string& bytes) {
+  try {
+    escort::parse_results(bytes);
+    return false;
+  } catch (const escort::FatalError&) {
+    return true;
+  }
+}
 
 struct PageOptions {
   escort::WebHost::Options host;
@@ -86,14 +106,18 @@ int main(int argc, char** argv) {
   for (;;) {
     host.prepare_results_file();
     escort::KeyScript kept;
-    const escort::KeptRun found = escort::take_kept_run(build, kept);
-    if (found != escort::KeptRun::Found && found != escort::KeptRun::None)
-      page_kept_run(found == escort::KeptRun::OtherBuild ? 2 : 3, 0);
+    const std::string held = escort::results_now();
+    const escort::KeptRun found = escort::take_kept_run(build, held, kept);
+    if (found == escort::KeptRun::OtherBuild) page_kept_run(2, 0);
+    if (found == escort::KeptRun::Unreadable) page_kept_run(3, 0);
+    if (found == escort::KeptRun::ResultsChanged) page_kept_run(4, 0);
+    if (results_damaged(held)) page_results_damaged();
     int status;
     {
       // The game's keys and clock readings are kept as they are taken, so
       // that the next visit can play them again up to where this one left.
-      escort::ResumeHost resume(host, std::move(kept), [](std::int64_t keys) {
+      escort::ResumeHost resume(host, std::move(kept), [&held](std::int64_t keys) {
+        if (!escort::replay_kept_results(held)) throw KeptRunRefused{};
         page_kept_run(1, static_cast<double>(keys));
       });
       const int fd = escort::keep_run(build, found == escort::KeptRun::Found);
@@ -104,6 +128,11 @@ int main(int argc, char** argv) {
       screen.set_translation(escort::translation_for(options.language));
       try {
         status = escort::run_program(screen);
+      } catch (const KeptRunRefused&) {
+        // The results are back as they were; the game starts anew.
+        escort::drop_kept_run();
+        page_kept_run(4, 0);
+        continue;
       } catch (const std::exception& e) {
         std::fprintf(stderr, "escort: %s\n", e.what());
         status = kPageFailed;

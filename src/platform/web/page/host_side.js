@@ -17,6 +17,7 @@ export function gameArguments(search, language) {
 // parts: { state, keys (keys.js), draw(pixels, y0, y1), ring(sounded) and
 // audioState() (bell.js), keep() (the results' write-back), lock (the
 // results lock), say(text), showAgain(shown), words, keptRun(what, keys),
+// resultsDamaged() (KIROKU.DAT cannot be read: the page offers a way out),
 // showRows(text, changed, cppUs), refused() (what else a page that cannot
 // start puts away), sleep(ms) }.
 export function createHostSide(parts) {
@@ -55,6 +56,7 @@ export function createHostSide(parts) {
       parts.refused();
     },
     keptRun: parts.keptRun,
+    resultsDamaged: parts.resultsDamaged,
     showRows: parts.showRows,
   };
 }

@@ -11,7 +11,12 @@ import { codeOfKey, createKeys, gameKey, pressesControl } from './keys.js';
 import { createLoading, kBuild } from './loading.js';
 import { createMirror } from './mirror.js';
 import { createPad } from './pad.js';
-import { createResultsLock, createResultsStorage, reloadWhenBackFromCache } from './results_storage.js';
+import {
+  createResultsLock,
+  createResultsStorage,
+  kResultsPath,
+  reloadWhenBackFromCache,
+} from './results_storage.js';
 import { createResume } from './resume.js';
 import { pageWords } from './words.js';
 
@@ -47,6 +52,8 @@ const canvas = doc.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const againButton = doc.getElementById('again');
 const newButton = doc.getElementById('new');
+const copyButton = doc.getElementById('copy-results');
+const freshButton = doc.getElementById('fresh-results');
 
 // --- The picture ---------------------------------------------------------
 
@@ -105,6 +112,34 @@ function toggleFullScreen() {
   } else if (doc.documentElement.requestFullscreen) {
     doc.documentElement.requestFullscreen().catch(() => {});
   }
+}
+
+// --- A damaged results file ----------------------------------------------
+
+// The game stops at its error as it always did; the page offers to save the
+// file as it is and to start again with an empty one.
+function resultsDamaged() {
+  bar.notice(words.resultsDamaged);
+  copyButton.hidden = false;
+  freshButton.hidden = false;
+}
+
+function copyResults() {
+  const bytes = module.FS.readFile(kResultsPath);
+  const url = win.URL.createObjectURL(new win.Blob([bytes], { type: 'application/octet-stream' }));
+  const link = doc.createElement('a');
+  link.href = url;
+  link.download = 'KIROKU.DAT';
+  doc.body.appendChild(link);
+  link.click();
+  link.remove();
+  win.setTimeout(() => win.URL.revokeObjectURL(url), 60000);
+}
+
+// Emptied, stored, and the page starts again without the kept run.
+function freshResults() {
+  module.FS.writeFile(kResultsPath, new Uint8Array(0));
+  return resume.newGame();
 }
 
 // --- Keys ----------------------------------------------------------------
@@ -171,6 +206,7 @@ const page = createHostSide({
   },
   words,
   keptRun: (what, count) => resume.keptRun(what, count, win.performance.now()),
+  resultsDamaged,
   showRows: createMirror(win, state),
   refused: () => {
     newButton.hidden = true;
@@ -187,6 +223,8 @@ button(doc.getElementById('save'), savePicture);
 button(doc.getElementById('full'), toggleFullScreen);
 button(doc.getElementById('language'), switchLanguage);
 button(newButton, resume.newGame);
+button(copyButton, copyResults);
+button(freshButton, freshResults);
 win.addEventListener('keydown', onKeyDown);
 reloadWhenBackFromCache(win);
 applyToPage();

@@ -5,7 +5,7 @@ import { describe } from './controls.js';
 
 // The game's current directory: KIROKU.DAT lives here, kept by IndexedDB.
 export const kResultsDir = '/escort';
-const kResultsPath = kResultsDir + '/KIROKU.DAT';
+export const kResultsPath = kResultsDir + '/KIROKU.DAT';
 // One page at a time writes the results: two would each write back their
 // own copy of the file and lose the other's lines.
 export const kResultsLock = 'escort-results';
@@ -231,6 +231,9 @@ export function createResultsStorage({ module, win, lock, notice, words, state }
     let error = await syncResults(false);
     if (!error) error = await checkStored();
     if (error) {
+      // Shown at once: the second try may take as long as IndexedDB's
+      // silence lasts.
+      notice(storageLost ? words.storageLost(describe(error)) : words.notStored(describe(error)));
       // Once more on a connection of its own: the whole folder goes to a
       // database that lost it.
       forgetDatabase();

@@ -6,6 +6,9 @@ import { kResultsDir } from './results_storage.js';
 // What main says became of the run the page kept.
 export const kResumed = 1;
 export const kOtherBuild = 2;
+// Begun from other results than the page holds, or storing battles never
+// played: dropped, the results kept.
+export const kResultsChanged = 4;
 // The kept run's files, in the results folder.
 export const kKeptRunDir = 'run';
 export const kKeptRunFiles = ['keys', 'KIROKU.DAT', 'build'];
@@ -15,13 +18,15 @@ export const kKeptRunFiles = ['keys', 'KIROKU.DAT', 'build'];
 export function createResume({ FS, keep, say, words, state, reload }) {
   state.resumed = null; // { keys replayed, ms from navigation to the hand-over }
 
-  // what: kResumed, kOtherBuild or another (unreadable); keys: how many
+  // what: kResumed, kOtherBuild, kResultsChanged or another (unreadable); keys: how many
   // were replayed; now: ms since navigation.
   function keptRun(what, keys, now) {
     if (what === kResumed) {
       state.resumed = { keys: keys, ms: now };
     } else if (what === kOtherBuild) {
       say(words.otherBuild);
+    } else if (what === kResultsChanged) {
+      say(words.resultsChanged);
     } else {
       say(words.runNotRead);
     }

@@ -46,6 +46,14 @@ export const kWords = {
       '成績はここに残してあり、戻りしだい保存します。キーを待つ間に保存し直します。',
     otherBuild: 'ここで途中だったゲームは別の版の escort で遊ばれたものです。新しく始めます (成績は残ります)。',
     runNotRead: 'ここで途中だったゲームを読めませんでした。新しく始めます (成績は残ります)。',
+    resultsChanged:
+      'ここで途中だったゲームは今の成績から始まったものではありません。新しく始めます (成績は残ります)。',
+    resultsDamaged:
+      '成績ファイル KIROKU.DAT が壊れていて読めません。写しを保存してから、空の成績で始め直せます。',
+    copyResults: '成績の写しを保存',
+    copyResultsTitle: '今の KIROKU.DAT をそのままファイルに保存します',
+    freshResults: '空の成績で始める',
+    freshResultsTitle: 'KIROKU.DAT を空にしてタイトルから始めます (写しを先に保存してください)',
     newGameWaits: '成績を保存できてから新しいゲームを始めます。',
     pictureNotSaved: '画像を保存できませんでした。',
     ended: 'ゲームは終わりました。',
@@ -102,6 +110,16 @@ export const kWords = {
       'The game left unfinished here was played by another version of escort: it starts anew ' +
       '(your results are kept).',
     runNotRead: 'The game left unfinished here could not be read: it starts anew (your results are kept).',
+    resultsChanged:
+      'The game left unfinished here did not begin from your results as they are: it starts anew ' +
+      '(your results are kept).',
+    resultsDamaged:
+      'Your results file KIROKU.DAT is damaged and cannot be read: save a copy of it, then start ' +
+      'again with empty results.',
+    copyResults: 'Save a copy of the results',
+    copyResultsTitle: 'Saves KIROKU.DAT as it is to a file',
+    freshResults: 'Start with empty results',
+    freshResultsTitle: 'Empties KIROKU.DAT and starts at the title (save a copy first)',
     newGameWaits: 'A new game starts once your results are stored.',
     pictureNotSaved: 'The picture could not be saved.',
     ended: 'The game has ended.',
