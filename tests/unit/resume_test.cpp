@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "fake_host.h"
 #include "in_temp_dir.h"
 #include "platform/common/key_script.h"
 #include "platform/common/recording_host.h"
+#include "platform/common/replay_host.h"
 #include "platform/web/kept_run.h"
 #include "platform/web/resume_host.h"
 #include "records/results_file.h"
@@ -168,6 +171,62 @@ TEST(ResumeHostClock, NothingKeptIsThePagesFromTheStart) {
   EXPECT_EQ(page.bells, 1);
   ASSERT_TRUE(resume.take_key(screen, 0));
   EXPECT_FALSE(called);
+}
+
+// Each wrapper changes a call or two; once its script is done (or from the
+// start, for the recording), every call reaches the host it wraps.
+TEST_F(Resume, EveryWrapperPassesOnWhatItDoesNotChange) {
+  struct Gate : KeyboardGate {
+    bool open = true;
+    void close_keyboard() override { open = false; }
+    void open_keyboard() override { open = true; }
+    bool keyboard_open() const override { return open; }
+  } gate;
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Host>(FakeHost&)> make;
+  } cases[] = {
+      {"recording",
+       [](FakeHost& h) {
+         return std::make_unique<RecordingHost>(h, create_recording_file("keys.txt"));
+       }},
+      {"replay",
+       [&gate](FakeHost& h) { return std::make_unique<ReplayHost>(h, gate, KeyScript{}); }},
+      {"resume",
+       [](FakeHost& h) {
+         return std::make_unique<ResumeHost>(h, parse_key_script("a"), [](std::int64_t) {});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("keys.txt");
+    FakeHost inner;
+    inner.time = {7, 8, 9, 0};
+    std::unique_ptr<Host> host = c.make(inner);
+    Screen screen(*host);
+    // The script's one key, then the hand-over.
+    while (host->take_key(screen, 0)) {
+    }
+    inner.type("z");
+    std::optional<Key> k = host->take_key(screen, 0);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->ch, 'z');
+    const int presents = inner.presents;
+    host->present(screen);
+    host->flush_keys();
+    host->wait_us(5);
+    host->wait_outside_us(7);
+    host->bell();
+    host->file_in_use(kResultsFile, true);
+    host->result_not_stored(61);
+    EXPECT_EQ(inner.presents, presents + 1);
+    EXPECT_EQ(inner.flushes, 1);
+    EXPECT_EQ(inner.waited_us, 12);
+    EXPECT_EQ(inner.bells, 1);
+    EXPECT_EQ(inner.in_use_notices.size(), 1u);
+    EXPECT_EQ(inner.not_stored, 61);
+    EXPECT_EQ(host->local_time().hour, 7);
+  }
 }
 
 }  // namespace

@@ -34,14 +34,14 @@ int create_recording_file(const std::string& path) {
 }
 
 RecordingHost::RecordingHost(Host& inner, int fd, std::function<void(const std::string&)> stopped)
-    : inner_(inner), fd_(fd), stopped_(std::move(stopped)) {
+    : ForwardingHost(inner), fd_(fd), stopped_(std::move(stopped)) {
   write(kHeader);
 }
 
 RecordingHost::~RecordingHost() { close(fd_); }
 
 std::optional<Key> RecordingHost::take_key(const Screen& screen, int wait_ms) {
-  std::optional<Key> key = inner_.take_key(screen, wait_ms);
+  std::optional<Key> key = inner().take_key(screen, wait_ms);
   if (!key) return key;
   std::string token = key_token(*key);
   // A '#' opening a line would make the line a comment.
@@ -52,7 +52,7 @@ std::optional<Key> RecordingHost::take_key(const Screen& screen, int wait_ms) {
 }
 
 LocalTime RecordingHost::local_time() {
-  const int s = whole_seconds(inner_.local_time());
+  const int s = whole_seconds(inner().local_time());
   const LocalTime whole{s / 3600, s / 60 % 60, s % 60, 0};
   std::string token = "<clock:";
   token += clock_string(whole);

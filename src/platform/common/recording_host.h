@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/host.h"
+#include "platform/common/forwarding_host.h"
 
 namespace escort {
 
@@ -27,7 +27,7 @@ int create_recording_file(const std::string& path);
 // script form, what the game takes: each key (a line break after each
 // Return) and each time of day it reads, as <clock:HH:MM:SS>. Each is
 // written as it happens, so a game that is killed keeps its keys so far.
-class RecordingHost : public Host {
+class RecordingHost : public ForwardingHost {
  public:
   // Writes to fd, which it closes at the end. A write that fails (a full
   // disk) ends the recording on the last whole token; it says so on
@@ -37,17 +37,7 @@ class RecordingHost : public Host {
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
-  void present(const Screen& screen) override { inner_.present(screen); }
   std::optional<Key> take_key(const Screen& screen, int wait_ms) override;
-  void flush_keys() override { inner_.flush_keys(); }
-  void wait_us(std::int64_t microseconds) override { inner_.wait_us(microseconds); }
-  void begin_pause(const Screen& screen) override { inner_.begin_pause(screen); }
-  void bell() override { inner_.bell(); }
-  void wait_outside_us(std::int64_t microseconds) override { inner_.wait_outside_us(microseconds); }
-  void file_in_use(std::string_view name, bool in_use) override {
-    inner_.file_in_use(name, in_use);
-  }
-  void result_not_stored(int number) override { inner_.result_not_stored(number); }
   // The time in whole seconds, rounded as the game rounds it, so that the
   // game reads exactly what the recording says.
   LocalTime local_time() override;
@@ -55,7 +45,6 @@ class RecordingHost : public Host {
  private:
   void write(std::string_view text);
 
-  Host& inner_;
   int fd_;
   std::function<void(const std::string&)> stopped_;
   off_t written_ = 0;  // the bytes of the whole tokens written

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/common/key_script.h"
-#include "screen/host.h"
+#include "platform/common/scripted_host.h"
 
 namespace escort {
 
@@ -24,32 +23,16 @@ class KeyboardGate {
 // script sets it (00:00:00 before it does); everything else is the
 // window's, pauses included. Esc, or the end of the script, hands the game
 // to the keyboard and the real clock.
-class ReplayHost : public Host {
+class ReplayHost : public ScriptedHost {
  public:
   ReplayHost(Host& window, KeyboardGate& gate, KeyScript script);
 
-  void present(const Screen& screen) override { window_.present(screen); }
-  std::optional<Key> take_key(const Screen& screen, int wait_ms) override;
-  void flush_keys() override { window_.flush_keys(); }
-  void wait_us(std::int64_t microseconds) override { window_.wait_us(microseconds); }
-  void begin_pause(const Screen& screen) override { window_.begin_pause(screen); }
-  void bell() override { window_.bell(); }
-  void wait_outside_us(std::int64_t microseconds) override {
-    window_.wait_outside_us(microseconds);
-  }
-  void file_in_use(std::string_view name, bool in_use) override {
-    window_.file_in_use(name, in_use);
-  }
-  void result_not_stored(int number) override { window_.result_not_stored(number); }
-  LocalTime local_time() override;
-
-  bool replaying() const { return replaying_; }
-
  private:
-  Host& window_;
+  std::optional<Key> typed_first(const Screen& screen) override;
+  bool keyboard_took_over() const override { return gate_.keyboard_open(); }
+  void handed_over(std::int64_t) override { gate_.open_keyboard(); }
+
   KeyboardGate& gate_;
-  ScriptPlayer player_;
-  bool replaying_ = true;
 };
 
 }  // namespace escort

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/common/key_script.h"
-#include "screen/host.h"
+#include "platform/common/scripted_host.h"
 
 namespace escort {
 
@@ -15,28 +14,22 @@ namespace escort {
 // When they are used up it hands the game to the page's host, at the screen
 // the run left, and everything is the page's from then on: keys typed during
 // the replay come after it.
-class ResumeHost : public Host {
+class ResumeHost : public ScriptedHost {
  public:
   // handed_over: called once, at the hand-over, with the number of keys
   // replayed. An empty script hands over at once and calls nothing.
   ResumeHost(Host& page, KeyScript script, std::function<void(std::int64_t)> handed_over);
 
-  void present(const Screen& screen) override { page_.present(screen); }
-  std::optional<Key> take_key(const Screen& screen, int wait_ms) override;
-  void flush_keys() override { page_.flush_keys(); }
   void wait_us(std::int64_t microseconds) override;
   void begin_pause(const Screen& screen) override;
   void bell() override;
-  LocalTime local_time() override;
-
-  bool replaying() const { return replaying_; }
 
  private:
-  Host& page_;
-  ScriptPlayer player_;
+  void handed_over(std::int64_t keys) override {
+    if (handed_over_) handed_over_(keys);
+  }
+
   std::function<void(std::int64_t)> handed_over_;
-  bool replaying_;
-  std::int64_t replayed_ = 0;
 };
 
 }  // namespace escort
