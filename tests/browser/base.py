@@ -9,6 +9,7 @@ needs is not installed."""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -17,6 +18,9 @@ import unittest
 
 import cdp
 import driver
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import key_script  # noqa: E402
 
 ARGS = None
 
@@ -27,43 +31,14 @@ QUIT_BATTLE = START_BATTLE + "<DOWN><DOWN><DOWN><DOWN><RET>"
 
 
 def parse_script(text):
-    """The steps of a key script: ("key", NAME) or ("snap", NAME)."""
-    steps = []
-    for line in text.splitlines():
-        if line.startswith("#"):
-            continue
-        i = 0
-        while i < len(line):
-            c = line[i]
-            if c == "<":
-                end = line.index(">", i)
-                token = line[i + 1:end]
-                i = end + 1
-                if token.startswith("snap:"):
-                    steps.append(("snap", token[5:]))
-                else:
-                    steps.append(("key", token))
-            else:
-                i += 1
-                if c != "\t":
-                    steps.append(("key", c))
-    return steps
+    """The steps of a key script: ("key", NAME), ("snap", NAME) or ("clock", HH:MM:SS)."""
+    return key_script.parse(text, extra=lambda name: re.fullmatch("KP[0-9]", name) is not None)
 
 
 def headless_script(steps):
-    out = []
-    for kind, name in steps:
-        if kind == "snap":
-            # The runner writes "final" at the end by itself.
-            if name != "final":
-                out.append("<snap:%s>" % name)
-        elif name.startswith("KP"):
-            out.append(name[2:])
-        elif len(name) == 1:
-            out.append("<LT>" if name == "<" else ("<SP>" if name == " " else name))
-        else:
-            out.append("<%s>" % name)
-    return "".join(out)
+    # The runner writes "final" at the end by itself; the keypad's digits are digits.
+    return key_script.script([(kind, name[2:] if kind == "key" and name.startswith("KP") else name)
+                              for kind, name in steps if (kind, name) != ("snap", "final")])
 
 
 def png_rgb(path):

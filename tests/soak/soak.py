@@ -40,6 +40,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import key_script  # noqa: E402
+
 PROMPT = "もう一度　やりますか(Y/N)?"
 EXIT_LINE = re.compile(r"^exit=(-?\d+) keys=(\d+) beeps=(\d+) pause_counts=(-?\d+)$")
 DAMAGE = r"(?:0|20|40|60|80|100)"
@@ -104,8 +107,6 @@ def is_yes_no(keys):
 
 # --- Key scripts ------------------------------------------------------------
 
-TOKENS = {"RET": "<RET>", "BS": "<BS>", "UP": "<UP>", "DOWN": "<DOWN>",
-          "LEFT": "<LEFT>", "RIGHT": "<RIGHT>"}
 CURSORS = ["UP", "DOWN", "LEFT", "RIGHT"]
 
 
@@ -121,15 +122,8 @@ class Script:
         self.width = 0
 
     def key(self, k):
-        if k in TOKENS:
-            token = TOKENS[k]
-        elif k == "<":
-            token = "<LT>"
-        elif k == " ":
-            token = "<SP>" if self.rng.random() < 0.5 else " "
-        else:
-            token = k
-        self._put(token)
+        spell = k == " " and self.rng.random() < 0.5
+        self._put(key_script.token(k, spell_space=spell))
         self.keys += 1
         if k == "RET":
             self.line = []
@@ -148,18 +142,18 @@ class Script:
         if is_yes_no(self.line):
             name = "answer%d" % len(self.answer_snaps)
             self.answer_snaps.append(name)
-            self._put("<snap:%s>" % name)
+            self._put(key_script.snap_token(name))
         self.key("RET")
 
     def comment(self, text):
         self._newline()
-        self.parts.append("# " + text + "\n")
+        self.parts.append(key_script.COMMENT + " " + text + "\n")
 
     def _put(self, token):
         # Line ends and tabs are not keys: break the script into lines.
         if self.width > 70:
             self._newline()
-        if self.width == 0 and token == "#":
+        if self.width == 0 and key_script.starts_comment(token):
             self.parts.append("\t")  # not a comment line
         if self.rng.random() < 0.02:
             self.parts.append("\t")
