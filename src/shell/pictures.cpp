@@ -6,7 +6,8 @@ namespace escort {
 
 // Side view of the destroyer: hull, guns, bridge, masts, funnels, rails.
 // Laid out with tools/pictures.py, which also checks that every fill stays
-// inside its outline.
+// inside its outline; its printed tables are pasted here, and
+// tests/layout/check_pictures.py fails when the two differ.
 const std::array<std::array<std::int16_t, 4>, 82> destroyer_lines{{
     {500, 295, 400, 300}, {400, 300, 50, 300},  {500, 295, 493, 320}, {493, 320, 63, 320},
     {50, 300, 49, 305},   {49, 305, 63, 320},   {59, 316, 494, 316},  {496, 295, 496, 281},
