@@ -50,8 +50,8 @@ TEST(KeyScript, TokensCommentsAndLineEnds) {
       {" #x", " #x"},  // only a '#' in the first column starts a comment
       {"x#y", "x#y"},
       {"<RET><snap:title><snap:a.b-1_C>3", "<RET>[title][a.b-1_C]3"},
-      {"<snap:" + std::string(kMaxSnapshotName, 'n') + ">",
-       "[" + std::string(kMaxSnapshotName, 'n') + "]"},
+      {std::string("<snap:").append(kMaxSnapshotName, 'n').append(">"),
+       std::string("[").append(kMaxSnapshotName, 'n').append("]")},
       {"1<clock:12:00:37><clock:23:59:59>x<clock:00:00:00>", "1{12:00:37}{23:59:59}x{00:00:00}"},
       {"\xEF\xBB\xBF#bom\nq", "q"},
       {"", ""},
