@@ -67,6 +67,7 @@ std::vector<bool> sky_of(const std::vector<std::uint8_t>& frame) {
     return p[0] == 0 && p[1] == 0 && p[2] == 0;
   };
   std::vector<std::pair<int, int>> todo;
+  todo.reserve(kPlaneWidth);
   for (int x = 0; x < kPlaneWidth; ++x) todo.emplace_back(x, 0);
   while (!todo.empty()) {
     const auto [x, y] = todo.back();
