@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fake_host.h"
+#include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/battle_setup.h"
 #include "shell/destroyer_step.h"
@@ -103,10 +104,10 @@ TEST_F(BattleDisplay, SonarThresholds) {
 }
 
 TEST_F(BattleDisplay, RangeIsTheFlooredDistance) {
-  place(1, 600 + 100, 470 + 100);  // 141.42 m
+  place(1, 600 + 100, 470 + 102);  // 142.84 m: floored, not rounded
   draw_status_panel(g);
-  EXPECT_EQ(g.s.uboat_range(1), 141);
-  EXPECT_EQ(text(18, 55), "敵潜 1との距離  141 m");
+  EXPECT_EQ(g.s.uboat_range(1), 142);
+  EXPECT_EQ(text(18, 55), "敵潜 1との距離  142 m");
   EXPECT_EQ(scope_pixel(60, 60), 0) << "the echo points toward the U-boat";
   EXPECT_EQ(scope_pixel(-60, 60), 7);
 }
@@ -309,6 +310,57 @@ TEST_F(TacticalPlot, TorpedoHeadsAtTheNewestRunPoint) {
   EXPECT_EQ(screen.pixel(115, 171), 4) << "head ring of torpedo 2";
   EXPECT_EQ(screen.pixel(108, 170), 4) << "trail of torpedo 2";
   EXPECT_EQ(screen.pixel(102, 171), 1) << "no head at the launch point";
+}
+
+// What the turns drew piece by piece, redrawn whole after a scroll: the
+// destroyer's track from point 3 to 9 and its wake from the stern corners,
+// a U-boat's trail to its tenth point, a torpedo's whole trail, both rings.
+TEST_F(TacticalPlot, RedrawnWholeAfterAScroll) {
+  GameState& s = g.s;
+  for (int t = 2; t <= 10; ++t) s.ship_y(3, t) = 470 + 30 * (t - 1);  // it came from the south
+  for (int i = 1; i <= 5; ++i) {
+    // The corners a turn ago, 300 m off: the wake starts at the current ones.
+    s.outline_x(i, 2) = s.outline_x(i, 1) - 300;
+    s.outline_y(i, 2) = s.outline_y(i, 1) - 300;
+  }
+  for (int t = 1; t <= 10; ++t) {
+    s.ship_x(1, t) = 300 + 30 * (t - 1);
+    s.ship_y(1, t) = 150;
+  }
+  g.s.torpedo_step(1) = 6;
+  g.s.salvo_size(1) = 1;
+  for (int p = 1; p <= 5; ++p) {
+    s.torpedo_x(1, p) = 900;
+    s.torpedo_y(1, p) = 750 - 40 * (p - 1);
+  }
+  s.hedgehog_splash = 1;
+  s.hedgehog_right = 0;
+  s.hedgehog_left = 1;
+  s.hedgehog_x(2) = 300, s.hedgehog_y(2) = 600;
+  draw_tactical_plot(g);
+  struct Probe {
+    const char* what;
+    float x, y;
+    int colour;
+  } probes[] = {
+      {"track 3-4", 600, 545, kGreen},         {"track 8-9", 600, 695, kGreen},
+      {"no track 9-10", 600, 725, kSea},       {"U-boat trail 1-2", 315, 150, kRed},
+      {"U-boat trail 9-10", 555, 150, kRed},   {"torpedo trail 1-2", 900, 730, kGreen},
+      {"torpedo trail 4-5", 900, 610, kGreen}, {"left ring", 300 + 48, 600, kRed},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(plot_pixel(p.x, p.y), p.colour) << p.what;
+  // Nothing green between the old corners and the new wake.
+  auto green_in = [this](float x1, float y1, float x2, float y2) {
+    int n = 0;
+    for (float y = y1; y <= y2; y += 3)
+      for (float x = x1; x <= x2; x += 3) n += plot_pixel(x, y) == kGreen;
+    return n;
+  };
+  EXPECT_EQ(green_in(200, 190, 560, 525), 0) << "a wake from an old corner's x";
+  EXPECT_EQ(green_in(585, 180, 615, 420), 0) << "a wake from an old corner's y";
+  // The wake: from each stern corner to track point 3, 60 m astern.
+  EXPECT_EQ(screen.pixel(2 + 604 / 3, 70 + 495 / 3), kGreen) << "wake from corner 3";
+  EXPECT_EQ(screen.pixel(2 + 595 / 3, 70 + 495 / 3), kGreen) << "wake from corner 4";
 }
 
 TEST_F(TacticalPlot, HedgehogRingsAndDecoy) {

@@ -32,6 +32,12 @@ TEST(Bearing, CasesOfTheCompass) {
       {"a hair east of south", 0, 0, 1, 1000, 180},
       {"a hair west of south", 0, 0, -1, 1000, -180},
       {"steep south-east", 0, 0, 200, 100, 117},
+      // 26.57 degrees off south on either side: floored too, never rounded.
+      {"south-south-east floors", 0, 0, 50, 100, 154},
+      {"south-south-west floors", 0, 0, -50, 100, -154},
+      // One metre south is south of the line already.
+      {"east, one metre south", 0, 0, 100, 1, 91},
+      {"west, one metre south", 0, 0, -100, 1, -91},
   };
   for (const auto& c : cases)
     EXPECT_EQ(bearing_between(c.ax, c.ay, c.bx, c.by), c.expected) << c.name;
