@@ -6,8 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "records/results_file.h"
@@ -19,18 +18,26 @@ namespace {
 constexpr const char* kBuildFile = "run/build";
 constexpr const char* kStartResults = "run/KIROKU.DAT";
 
+// The C library's file calls, not streams: a stream would link the whole of
+// the C++ library's locale code into the page, a third of its size.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
 std::optional<std::string> read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
+  File in(std::fopen(path, "rb"), &std::fclose);
   if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) bytes.append(buffer, got);
+  if (std::ferror(in.get())) return std::nullopt;
   return bytes;
 }
 
 bool write_file(const char* path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return (std::fclose(out) == 0) && written;
 }
 
 }  // namespace

@@ -26,12 +26,16 @@ file(GLOB ESCORT_WEB_PAGE_MODULES CONFIGURE_DEPENDS ${ESCORT_WEB_DIR}/page/*.js)
 set(ESCORT_WEB_MODULE_OPTIONS -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createEscort
   -sEXPORTED_RUNTIME_METHODS=FS)
 
-add_executable(escort_web ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
+# The game's code, compiled once for the page and for the check of what it
+# links.
+add_library(escort_web_objects OBJECT ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
   ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp
   ${ESCORT_WEB_DIR}/text_mirror.cpp ${ESCORT_WEB_SHARED_SOURCES}
   ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/text_rows.cpp)
+target_link_libraries(escort_web_objects PRIVATE escort_core)
+target_compile_options(escort_web_objects PRIVATE ${ESCORT_WARNINGS})
+add_executable(escort_web $<TARGET_OBJECTS:escort_web_objects>)
 target_link_libraries(escort_web PRIVATE escort_core)
-target_compile_options(escort_web PRIVATE ${ESCORT_WARNINGS})
 target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS}
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js ${ESCORT_WEB_MODULE_OPTIONS})
 set_target_properties(escort_web PROPERTIES OUTPUT_NAME escort SUFFIX .js
@@ -85,6 +89,8 @@ add_custom_command(OUTPUT ${ESCORT_SITE_PAGES}
 add_custom_target(escort_site ALL DEPENDS ${ESCORT_SITE_PAGES})
 
 find_program(ESCORT_NODE NAMES node nodejs REQUIRED)
+# Debian's python3, which has python3-websocket.
+find_program(ESCORT_BROWSER_PYTHON NAMES python3 HINTS /usr/bin)
 # Node 18 and later fetch by themselves, which Emscripten's loader of this
 # age takes for a browser.
 set(ESCORT_NODE_COMMAND ${ESCORT_NODE} --no-experimental-fetch)
@@ -104,7 +110,7 @@ if(ESCORT_BUILD_TESTS)
   add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
     ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/replay_host.cpp
     ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp)
-  target_include_directories(escort_unit_tests PRIVATE tests/support)
+  target_include_directories(escort_unit_tests PRIVATE tests/support ${ESCORT_GENERATED_DIR})
   target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})
   target_precompile_headers(escort_unit_tests PRIVATE <gtest/gtest.h>)
@@ -119,13 +125,25 @@ if(ESCORT_BUILD_TESTS)
   add_test(NAME web.unit_tests COMMAND ${ESCORT_NODE_COMMAND} $<TARGET_FILE:escort_unit_tests>
     --gtest_filter=-ResultsFile.ResultsFileThatIsNotARegularFileIsError57:ResultsFile.StoreIntoAVanishedDirectoryIsError76)
   set_tests_properties(web.unit_tests PROPERTIES TIMEOUT 300 LABELS unit)
+
+  # The same code linked with its function names, quickly (no optimisation,
+  # no Asyncify: what is linked at all is the linker's choice, which they do
+  # not change), for the check that no stream or locale of the C++ library
+  # is among them.
+  add_executable(escort_web_names $<TARGET_OBJECTS:escort_web_objects>)
+  target_link_libraries(escort_web_names PRIVATE escort_core)
+  target_link_options(escort_web_names PRIVATE -O0 --profiling-funcs -sALLOW_MEMORY_GROWTH
+    -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js)
+  set_target_properties(escort_web_names PROPERTIES SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/names)
+  add_test(NAME web.linked_code COMMAND ${ESCORT_BROWSER_PYTHON}
+    ${PROJECT_SOURCE_DIR}/tests/web/check_linked_code.py ${CMAKE_BINARY_DIR}/names/escort_web_names.wasm)
+  set_tests_properties(web.linked_code PROPERTIES LABELS unit)
 endif()
 
 # The page in headless Chromium, compared with the pictures of a native
 # escort-headless (given by scripts/web.sh when it has one).
 set(ESCORT_HEADLESS "" CACHE FILEPATH "A native escort-headless for the browser tests")
-# Debian's python3, which has python3-websocket.
-find_program(ESCORT_BROWSER_PYTHON NAMES python3 HINTS /usr/bin)
 if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
   # One Chromium for each file: the page itself; its resume and results that
   # outlive storage troubles; its text for screen readers and its focus; on
