@@ -447,6 +447,45 @@ std::vector<std::string> check_catalogue(const std::vector<PoEntry>& entries,
   return problems;
 }
 
+// --- The characters shown -------------------------------------------------------
+
+namespace {
+
+// The code point of one UTF-8 character as split_utf8 gives it.
+char32_t code_point(const std::string& ch) {
+  auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<std::uint8_t>(ch[i])); };
+  switch (ch.size()) {
+    case 1:
+      return b(0);
+    case 2:
+      return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3:
+      return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default:
+      return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+  }
+}
+
+}  // namespace
+
+std::string shown_characters(const std::vector<PoEntry>& entries,
+                             const std::vector<GameText>& texts) {
+  std::map<char32_t, std::string> shown;
+  auto add = [&](std::string_view text) {
+    std::vector<std::string> chars;
+    split_utf8(text, chars);
+    for (std::string& ch : chars)
+      if (static_cast<std::uint8_t>(ch[0]) >= 0x80) shown.emplace(code_point(ch), std::move(ch));
+  };
+  for (const GameText& t : texts) add(t.text);
+  for (const PoEntry& e : entries)
+    if (!e.msgid.empty()) add(e.msgstr);
+  add("０１２３４５６７８９");
+  std::string out;
+  for (const auto& [code, ch] : shown) out += ch + "\n";
+  return out;
+}
+
 // --- The generated table --------------------------------------------------------
 
 namespace {

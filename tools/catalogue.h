@@ -52,6 +52,14 @@ std::vector<std::string> check_catalogue(const std::vector<PoEntry>& entries,
                                          const std::vector<GameText>& texts,
                                          const std::string& po_name);
 
+// Every character beyond ASCII that a screen can show in either language:
+// those of the game texts, of their English, and the full-width digits;
+// sorted by code point, one UTF-8 character a line. The page's font keeps
+// the glyphs of these only (ASCII and the half-width katakana it keeps
+// whole: that is all a player can type, and what numbers are printed in).
+std::string shown_characters(const std::vector<PoEntry>& entries,
+                             const std::vector<GameText>& texts);
+
 // The generated table: a header and a source holding the (Japanese, English)
 // pairs of the translated entries, in UTF-8.
 std::string catalogue_header(const std::vector<PoEntry>& entries);

@@ -4,7 +4,9 @@
 // program is built with.
 //
 // usage: make_catalogue PO_FILE OUT_DIR SOURCE...
-// Writes OUT_DIR/escort_catalogue.h and OUT_DIR/escort_catalogue.cpp; on a bad
+// Writes OUT_DIR/escort_catalogue.h and OUT_DIR/escort_catalogue.cpp, and
+// OUT_DIR/escort_characters.txt, every character beyond ASCII that a screen
+// can show (the page's font is made of them); on a bad
 // catalogue prints what is wrong, one line each, and exits with 1.
 
 #include <cstdio>
@@ -83,7 +85,9 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path out_dir = argv[2];
   if (!write_file(out_dir / "escort_catalogue.h", escort::catalogue::catalogue_header(entries)) ||
-      !write_file(out_dir / "escort_catalogue.cpp", escort::catalogue::catalogue_source(entries))) {
+      !write_file(out_dir / "escort_catalogue.cpp", escort::catalogue::catalogue_source(entries)) ||
+      !write_file(out_dir / "escort_characters.txt",
+                  escort::catalogue::shown_characters(entries, texts))) {
     std::fprintf(stderr, "make_catalogue: cannot write into %s\n", out_dir.c_str());
     return 1;
   }

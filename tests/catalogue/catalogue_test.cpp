@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +263,15 @@ TEST(GeneratedTable, HoldsTheTranslatedEntriesAsCppLiterals) {
       << source;
 }
 
+// The page's font: each character beyond ASCII of a text or of its
+// English once, in code point order, and the full-width digits always.
+TEST(ShownCharacters, EachCharacterOfTheTextsAndTheirEnglishOnce) {
+  std::vector<PoEntry> e =
+      read_po(kHeader + "msgid \"直進\"\nmsgstr \"→ Ahead\"\n\n" + "msgid \"左舵\"\nmsgstr \"\"\n");
+  const std::string shown = shown_characters(e, {{"直進ｱ直", "a:1"}, {"左舵 OK", "a:2"}});
+  EXPECT_EQ(shown, "→\n左\n直\n舵\n進\n０\n１\n２\n３\n４\n５\n６\n７\n８\n９\nｱ\n");
+}
+
 }  // namespace
 }  // namespace escort::catalogue
 
@@ -301,6 +311,53 @@ TEST(MakeCatalogue, ABadCatalogueFailsAndWritesNoTable) {
   EXPECT_EQ(std::system(command.c_str()), 0) << slurp(dir.path() / "err.txt");
   EXPECT_NE(slurp(dir.path() / "escort_catalogue.cpp").find("\"左舵\",\n     \"Port\""),
             std::string::npos);
+  EXPECT_EQ(slurp(dir.path() / "escort_characters.txt").find("左\n直\n舵\n進\n０\n"), 0u);
+}
+
+// make_tables with the characters shown keeps their glyphs and no others,
+// and stops on a character the screen cannot draw.
+TEST(MakeTables, ThePagesFontHoldsTheCharactersShownOnly) {
+  escort::testing::TempDir dir("escort-tables");
+  auto quoted = [](const std::filesystem::path& p) {
+    std::string q(1, '\'');
+    return q.append(p.string()).append(1, '\'');
+  };
+  const std::string command = quoted(ESCORT_MAKE_TABLES) + " " + quoted(ESCORT_KANJI_FONT) + " " +
+                              quoted(ESCORT_ROMAN_FONT) + " " + quoted(dir.path()) + " " +
+                              quoted(dir.path() / "shown.txt") + " 2>" +
+                              quoted(dir.path() / "err.txt");
+  struct Case {
+    const char* shown;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"艦\n", 0, ""},
+      {"艦\n\xF0\x9F\x9A\xA2\n", 1, ""},  // beyond the screen's range
+      {"艦\n①\n", 1, "U+2460 has no glyph on the screen"},
+      {"艦\nA\n", 1, "shown.txt:2: not one character beyond ASCII"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::ofstream(dir.path() / "shown.txt", std::ios::binary) << c.shown;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_NE(slurp(dir.path() / "err.txt").find(c.says), std::string::npos)
+        << slurp(dir.path() / "err.txt");
+  }
+  std::ofstream(dir.path() / "shown.txt", std::ios::binary) << "艦\n";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string tables = slurp(dir.path() / "escort_tables.cpp");
+  const std::string present = tables.substr(tables.find("kFullPresent"));
+  // 艦 is row 20, cell 47: the one glyph left, and the one character the
+  // codec turns into Shift-JIS beyond the single bytes.
+  const std::size_t at = (20 - 1) * 94 + (47 - 1);
+  EXPECT_EQ(std::count(present.begin(), present.begin() + present.find("};"), '1'), 1);
+  std::string cells = present.substr(present.find('{') + 1);
+  cells.erase(std::remove(cells.begin(), cells.end(), '\n'), cells.end());
+  EXPECT_EQ(cells.substr(2 * at, 2), "1,");
+  EXPECT_NE(slurp(dir.path() / "escort_tables.h").find("kWholeFont = false"), std::string::npos);
 }
 
 }  // namespace

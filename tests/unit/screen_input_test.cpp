@@ -83,8 +83,8 @@ TEST_F(ScreenInput, InputTextShowsPromptEchoAndTrimsTheLine) {
   s.clear_text();
   s.locate(4, 10);
   host.type("ab\bc\r");
-  s.input_text("問"_sj);
-  EXPECT_EQ(text_at(s, 4, 10), "問? ac");
+  s.input_text("名"_sj);
+  EXPECT_EQ(text_at(s, 4, 10), "名? ac");
 }
 
 TEST_F(ScreenInput, RefusedLinesAskAgainOneRowLower) {
@@ -210,11 +210,11 @@ TEST_F(ScreenInput, TypedLineStopsBeforeColumn80) {
 // character split by the line included.
 TEST_F(ScreenInput, BackspacePutsBackWhatWasUnderTheLine) {
   s.locate(3, 11);
-  s.print_line("XYZW漢"_sj);  // X in column 11, 漢 in 15 and 16
+  s.print_line("XYZW艦"_sj);  // X in column 11, 艦 in 15 and 16
   s.locate(3, 1);
   host.type("1234567890123\b\b\b\b\b\r");  // "? " fills 1-2, the digits 3-15
   EXPECT_EQ(s.input_text(""), "12345678");
-  EXPECT_EQ(text_at(s, 3), "? 12345678XYZW漢");
+  EXPECT_EQ(text_at(s, 3), "? 12345678XYZW艦");
   EXPECT_EQ(s.cell(3, 15).kind, CellKind::Lead);
   EXPECT_EQ(s.cell(3, 16).kind, CellKind::Trail);
 }

@@ -176,7 +176,7 @@ TEST_F(ScreenText, OverwritingHalfADoubleByteCharacterLeavesABlank) {
   s.print_line("字"_sj);  // straddles both characters
   EXPECT_EQ(cells(s, 2, 1, 4), " 字 ");
   s.locate(2, 2);
-  s.print_line("漢"_sj);  // exactly over a whole character: no orphan
+  s.print_line("艦"_sj);  // exactly over a whole character: no orphan
   EXPECT_EQ(s.cell(2, 2).kind, CellKind::Lead);
   EXPECT_EQ(s.cell(2, 3).kind, CellKind::Trail);
 }

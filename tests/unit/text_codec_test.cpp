@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "escort_tables.h"
 #include "screen/frame.h"
 
 namespace escort {
@@ -89,8 +90,9 @@ TEST(TextCodec, EveryConvertibleCharacterHasAGlyph) {
       }
     }
   }
-  // The JIS X 0208 set: 6879 characters.
-  EXPECT_GE(doubles, 6879);
+  // The JIS X 0208 set: 6879 characters; the page's font has those of its
+  // texts only, some hundreds.
+  EXPECT_GE(doubles, tables::kWholeFont ? 6879 : 200);
 }
 
 TEST(TextCodec, HalfWidthKatakanaAndAsciiHaveGlyphs) {
