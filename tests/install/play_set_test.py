@@ -57,18 +57,28 @@ def spellings(path):
     return list(dict.fromkeys(names))
 
 
-def owners(paths):
-    """Each path's package (None for a file no package installed)."""
-    names = {path: spellings(path) for path in paths}
-    every = sorted({name for spelled in names.values() for name in spelled})
-    found = subprocess.run(["dpkg-query", "-S", *every], capture_output=True, text=True).stdout
+def parse_owners(found):
+    """dpkg-query -S's answer as each file's packages. A file that another
+    package diverts is listed under both ("binutils-multiarch,
+    binutils-x86-64-linux-gnu: /usr/bin/x86_64-linux-gnu-ar"): either one
+    brings it."""
     owner = {}
     for line in found.splitlines():
         if line.startswith("diversion "):
             continue
         packages, _, name = line.rpartition(": ")
-        owner.setdefault(name, packages.split(",")[0].split(":")[0].strip())
-    return {path: next((owner[n] for n in spelled if n in owner), None)
+        listed = [package.split(":")[0].strip() for package in packages.split(",")]
+        owner.setdefault(name, []).extend(package for package in listed if package)
+    return owner
+
+
+def owners(paths):
+    """Each path's packages (an empty list for a file no package installed)."""
+    names = {path: spellings(path) for path in paths}
+    every = sorted({name for spelled in names.values() for name in spelled})
+    found = subprocess.run(["dpkg-query", "-S", *every], capture_output=True, text=True).stdout
+    owner = parse_owners(found)
+    return {path: [package for n in spelled for package in owner.get(n, [])]
             for path, spelled in names.items()}
 
 
@@ -115,13 +125,14 @@ def main():
     owner = owners(needs)
     problems = []
     for path in sorted(needs):
-        package = owner[path]
-        if package is None:
+        packages = owner[path]
+        if not packages:
             if not os.path.realpath(path).startswith(ours):
                 problems.append(f"{needs[path]} {path}, which no package installed")
-        elif package not in reached:
-            problems.append(f"{needs[path]} {path}, from {package}, which the play set does not bring")
-    packages = sorted({p for p in owner.values() if p})
+        elif not reached.intersection(packages):
+            problems.append(f"{needs[path]} {path}, from {' or '.join(dict.fromkeys(packages))}, "
+                            "which the play set does not bring")
+    packages = sorted({p for listed in owner.values() for p in listed[:1]})
     print(f"play set test: {len(needs)} files, from {len(packages)} packages and this tree; "
           f"the play set brings {len(reached)} packages")
     if problems:
