@@ -139,6 +139,12 @@ if(ESCORT_BUILD_TESTS)
   add_test(NAME web.linked_code COMMAND ${ESCORT_BROWSER_PYTHON}
     ${PROJECT_SOURCE_DIR}/tests/web/check_linked_code.py ${CMAKE_BINARY_DIR}/names/escort_web_names.wasm)
   set_tests_properties(web.linked_code PROPERTIES LABELS unit)
+  # Every character the golden battles' screens show, in both languages, has
+  # its glyph in the page's font.
+  add_test(NAME web.font_covers_the_screens COMMAND ${ESCORT_BROWSER_PYTHON}
+    ${PROJECT_SOURCE_DIR}/tests/web/check_font_covers.py ${ESCORT_GENERATED_DIR}/escort_characters.txt
+    ${PROJECT_SOURCE_DIR}/tests/golden/expected)
+  set_tests_properties(web.font_covers_the_screens PROPERTIES LABELS unit)
 endif()
 
 # The page in headless Chromium, compared with the pictures of a native
