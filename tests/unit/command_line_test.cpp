@@ -109,6 +109,12 @@ std::string in_quotes(const std::string& text) {
   return out;
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(CommandLine, QuotedTextIsShortAndOneLine) {
   std::string twenty_nuls, twenty_kanji, twenty_escaped;
   for (int i = 0; i < 20; ++i) {
@@ -144,6 +150,8 @@ TEST(CommandLine, QuotedTextIsShortAndOneLine) {
       // Forty characters, not forty bytes.
       {std::string(20, '\0') + twenty_kanji + "敵",
        in_quotes(twenty_nuls + twenty_escaped) + "..."},
+      // And at most 200 bytes of them: twenty characters of ten.
+      {repeated("\U0001f600", 21), in_quotes(repeated("\\U0001f600", 20)) + "..."},
   };
   for (const auto& c : cases) EXPECT_EQ(quote_text(c.text), c.quoted) << c.text;
 }

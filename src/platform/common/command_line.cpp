@@ -13,6 +13,8 @@ namespace escort {
 namespace {
 
 constexpr std::size_t kQuotedCharacters = 40;
+// Escapes make a character up to ten bytes: a message stays one short line.
+constexpr std::size_t kQuotedBytes = 200;
 // A terminal's width: --help and the usage fit in it.
 constexpr std::size_t kTerminalColumns = 80;
 
@@ -213,9 +215,10 @@ void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 std::string quote_text(std::string_view text) {
   std::string out = "\"";
-  std::size_t shown = 0, i = 0;
+  std::size_t shown = 0, i = 0, consumed = 0;
   while (i < text.size() && shown < kQuotedCharacters) {
     const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t before = out.size();
     if (c >= 0x20 && c < 0x7F && c != '\\') {
       out += static_cast<char>(c);
       ++i;
@@ -236,6 +239,12 @@ std::string quote_text(std::string_view text) {
       out += hex;
       ++i;
     }
+    if (out.size() - 1 > kQuotedBytes) {
+      out.resize(before);
+      i = consumed;
+      break;
+    }
+    consumed = i;
     ++shown;
   }
   out += "\"";
