@@ -113,6 +113,3 @@ class PageScripts:
     def stored_results(self):
         """KIROKU.DAT as IndexedDB holds it for this page's origin, or None."""
         return self.stored_file("/escort/KIROKU.DAT")
-
-    def message(self):
-        return self.evaluate("document.getElementById('message').textContent")

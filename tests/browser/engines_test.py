@@ -108,8 +108,12 @@ class EngineTest(base.SiteTestCase):
                 time.sleep(0.1)
 
     def expect_waiting(self, page):
-        """PAGE waits for another tab: no picture, the message saying why."""
-        page.wait_for("document.getElementById('message').textContent.includes(%r)" % OTHER_TAB)
+        """PAGE waits for another tab: no picture, the page saying why; keys
+        typed there now are not played when it starts."""
+        page.wait_for("!document.getElementById('waiting').hidden")
+        self.assertIn(OTHER_TAB, page.evaluate("document.getElementById('waiting').textContent"))
+        page.type_keys(["RET", "RET"])
+        page.keys_sent = 0
         time.sleep(0.3)
         state = page.wait_state("true")
         self.assertIsNone(state["firstPictureMs"])
@@ -151,7 +155,8 @@ class EngineTest(base.SiteTestCase):
         # Holding the lock now, it takes up the game the first one left.
         state = second.wait_state("s.firstPictureMs !== null && s.waiting")
         self.assertEqual(state["resumed"]["keys"], 1)
-        self.assertEqual(second.message(), "")
+        self.assertEqual(state["keysTaken"], 0)
+        self.assertTrue(second.evaluate("document.getElementById('waiting').hidden"))
 
     def test_back_from_the_back_forward_cache_the_page_is_still_the_one_writer(self):
         first, _ = self.play(MID_BATTLE, clock=CLOCK)
@@ -159,11 +164,23 @@ class EngineTest(base.SiteTestCase):
         origin = first.evaluate("performance.timeOrigin")
         first.navigate(self.server.url + "away.html")
         first.back()
+        # The page back, holding the results lock again (a page given back
+        # by the cache may still be on its way to a reload).
+        deadline = time.monotonic() + 15
+        while True:
+            state = self.wait_game_again(first)
+            try:
+                held = first.evaluate(RESULTS_HELD)
+            except Exception:
+                held = None
+            if held == ["escort-results"]:
+                break
+            self.assertLess(time.monotonic(), deadline, "back from the cache, the page holds %s" % held)
+            time.sleep(0.1)
         state = self.wait_game_again(first)
         kept = first.evaluate("performance.timeOrigin") == origin
         sys.stderr.write("\nfigure: %s: back to the page %s\n" % (
             base.ARGS.engine, "from the back-forward cache" if kept else "by loading it again"))
-        self.assertEqual(first.evaluate(RESULTS_HELD), ["escort-results"])
         # The keys the page has taken since its start: the resume's or all.
         first.keys_sent = state["keysTaken"]
         second = self.open_page()

@@ -273,15 +273,26 @@ class PageTest(BrowserTestCase):
         first, _ = self.play("<RET><snap:page1>")
         second = self.browser.new_page(self.context)
         second.navigate(self.server.url + "?pauses=0")
-        time.sleep(0.5)
+        second.wait_for("!document.getElementById('waiting').hidden")
         self.assertIsNone(second.wait_state("true")["firstPictureMs"])
-        self.assertIn("別のタブ", second.evaluate("document.getElementById('message').textContent"))
+        # Said in full over the picture, which no tap reaches.
+        self.assertEqual(second.evaluate("document.getElementById('waiting').textContent"),
+                         "escort はこのブラウザの別のタブかウィンドウで開いています。そちらを閉じると、ここで始まります。")
+        self.assertEqual(second.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            " return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)"
+            "  .closest('#waiting') !== null; })()"), True)
+        # Keys typed meanwhile are not played once it starts.
+        second.type_keys(["RET", "RET", "3"])
         self.assertIsNone(second.wait_state("true")["resumed"])
         first.close()
         # Holding the lock now, it takes up the game the first one left.
         state = second.wait_state("s.firstPictureMs !== null && s.waiting")
         self.assertEqual(state["resumed"]["keys"], 1)
-        self.assertEqual(second.evaluate("document.getElementById('message').textContent"), "")
+        self.assertEqual(state["keysTaken"], 0)
+        self.assertTrue(second.evaluate("document.getElementById('waiting').hidden"))
+        second.keys_sent = 0
+        self.play("<snap:page1>", page=second, before="<RET>")
 
     def test_parameters_that_are_not_understood_keep_the_game_from_starting(self):
         for query, why in (("?clock=25:00:00", 'clock wants HH:MM:SS, not "25:00:00"'),

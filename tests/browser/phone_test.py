@@ -17,6 +17,7 @@ import sys
 import time
 
 import base
+import cdp
 from base import BrowserTestCase, Headless, headless_script, parse_script, png_rgb
 
 WEB_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform", "web")
@@ -200,6 +201,29 @@ class PhoneTest(BrowserTestCase):
                                        % json.dumps(pad_button("ArrowDown"))))
         time.sleep(0.3)
         self.assertEqual(page.wait_state("true")["keysTaken"], after, "keys go on after the finger is lifted")
+
+    def test_a_held_return_plays_one_turn_from_the_pad_and_the_keyboard(self):
+        page = self.open_page()
+        for name in ["RET", "RET", "1", "RET"]:
+            touch(page, pad_key(name))
+            page.keys_sent += 1
+        page.settle()
+        enter = dict(cdp.key_event("RET"))
+        text = enter.pop("text")
+        for how in ("pad", "keyboard"):
+            with self.subTest(how=how):
+                before = page.wait_state("true")["keysTaken"]
+                if how == "pad":
+                    touch(page, "Enter", hold_s=1.5)
+                else:
+                    # As a keyboard sends a key held 1.5 s.
+                    page.send("Input.dispatchKeyEvent", dict(enter, type="keyDown", text=text))
+                    for _ in range(20):
+                        time.sleep(0.05)
+                        page.send("Input.dispatchKeyEvent", dict(enter, type="keyDown", text=text, autoRepeat=True))
+                    page.send("Input.dispatchKeyEvent", dict(enter, type="keyUp"))
+                time.sleep(0.5)
+                self.assertEqual(page.wait_state("true")["keysTaken"] - before, 1)
 
     def test_a_key_shows_that_it_is_held(self):
         page = self.open_page()

@@ -12,6 +12,10 @@ const kSpecialKeys = {
   ArrowRight: 0x104,
 };
 
+// Held, these would answer and play turns the player never chose: they do
+// not repeat, from the pad or the keyboard.
+const kNotRepeated = new Set([kReturn, 0x20, 0x59, 0x79, 0x4e, 0x6e]); // Space, Y, y, N, n
+
 // The code of a `key` value (as a keydown has it, and a pad key's
 // data-key), or 0.
 export function codeOfKey(key) {
@@ -48,17 +52,33 @@ export function createKeys(state, timers) {
   let keyWaiter = null;
   let restartWaiter = null;
   let lastKeyTime = null;
+  let shut = false;
 
   return {
     // Every key for the game comes through here, the keyboard's and the
     // pad's. While the program waits to start again only Return counts.
+    // A repeat waits for no earlier key: one that comes while the game has
+    // not read them all is dropped, so a held key never runs ahead.
     queue(code, repeat, time) {
+      if (shut) return;
       if (restartWaiter) {
         if (code === kReturn && !repeat) restartWaiter();
         return;
       }
-      keys.push({ code: code, time: time });
+      if (repeat && (kNotRepeated.has(code) || keys.length > 0)) return;
+      keys.push({ code: code, time: time, repeat: repeat });
       if (keyWaiter) keyWaiter();
+    },
+    // While shut (another tab has the game) keys go nowhere.
+    shut(on) {
+      shut = on;
+      if (on) keys.length = 0;
+    },
+    // The key of CODE let go: its repeats the game has not read go too.
+    release(code) {
+      for (let i = keys.length - 1; i >= 0; --i) {
+        if (keys[i].repeat && keys[i].code === code) keys.splice(i, 1);
+      }
     },
     // The oldest key's code, or 0.
     take() {

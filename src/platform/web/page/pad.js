@@ -9,13 +9,13 @@ export const kRepeatEveryMs = 50;
 // The player's choice from the Keys button.
 const kShownKey = 'escort-pad';
 
-// The repeat of held keys. send(key, repeat, time) takes each key;
-// timers: { setTimeout, clearTimeout, now }. press(id, key, time) sends the
-// key and starts its repeat, and returns what releases it (null for a key
-// already held: a second finger on it). As on a keyboard, only the key
+// The repeat of held keys. send(key, repeat, time) takes each key and
+// lift(key) its release; timers: { setTimeout, clearTimeout, now }.
+// press(id, key, time) sends the key and starts its repeat, and returns what
+// releases it (null for a key already held: a second finger on it). As on a keyboard, only the key
 // pressed last repeats; stop() ends the repeat (a page that loses the focus
 // hears no release).
-export function createRepeater(send, timers) {
+export function createRepeater(send, lift, timers) {
   let repeating = null; // the timer of the key that repeats
   const held = new Set();
   function press(id, key, time) {
@@ -33,6 +33,7 @@ export function createRepeater(send, timers) {
       if (!held.delete(id)) return;
       timers.clearTimeout(timer);
       if (repeating === timer) repeating = null;
+      lift(key);
     };
   }
   function stop() {
@@ -42,14 +43,15 @@ export function createRepeater(send, timers) {
 }
 
 // The pad of this window's page; relayout() lays the page out again when
-// it shows or hides. start(sender) takes SENDER(key, repeat, time) for the
-// pad's keys.
+// it shows or hides. start(sender, lifter) takes SENDER(key, repeat, time)
+// for the pad's keys and LIFTER(key) for their release.
 export function createPad(win, relayout) {
   const document = win.document;
   const pad = document.getElementById('pad');
   const toggle = document.getElementById('keys');
   let send = () => {};
-  const repeater = createRepeater((key, repeat, time) => send(key, repeat, time), {
+  let lift = () => {};
+  const repeater = createRepeater((key, repeat, time) => send(key, repeat, time), (key) => lift(key), {
     setTimeout: (f, ms) => win.setTimeout(f, ms),
     clearTimeout: (t) => win.clearTimeout(t),
     now: () => win.performance.now(),
@@ -120,8 +122,9 @@ export function createPad(win, relayout) {
     send(key.dataset.key, false, event.timeStamp);
   }
 
-  function start(sender) {
+  function start(sender, lifter) {
     send = sender;
+    lift = lifter;
     pad.addEventListener('pointerdown', onPointerDown);
     pad.addEventListener('click', onClick);
     pad.addEventListener('contextmenu', (event) => event.preventDefault());

@@ -46,7 +46,13 @@ const fit = createFit(win);
 const pad = createPad(win, fit.layout);
 const loading = createLoading(win, words);
 const keys = createKeys(state, timers);
-const lock = createResultsLock(win.navigator.locks, bar.say, words);
+// While another tab has the game, this one says so over everything and
+// takes no key: none typed now is played once it starts.
+const waitingCover = doc.getElementById('waiting');
+const lock = createResultsLock(win.navigator.locks, (on) => {
+  waitingCover.hidden = !on;
+  keys.shut(on);
+});
 
 const canvas = doc.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -158,6 +164,11 @@ function onKeyDown(event) {
   keys.queue(code, event.repeat, event.timeStamp);
 }
 
+function onKeyUp(event) {
+  const code = gameKey(event);
+  if (code !== 0) keys.release(code);
+}
+
 function onPadKey(key, repeat, time) {
   startAudio();
   const code = codeOfKey(key);
@@ -226,10 +237,11 @@ button(newButton, resume.newGame);
 button(copyButton, copyResults);
 button(freshButton, freshResults);
 win.addEventListener('keydown', onKeyDown);
+win.addEventListener('keyup', onKeyUp);
 reloadWhenBackFromCache(win);
 applyToPage();
 startHelp(doc);
-pad.start(onPadKey);
+pad.start(onPadKey, (key) => keys.release(codeOfKey(key)));
 // Once the game's code is on its way: the first layout of the page takes
 // a while on a slow phone, and the first picture lays it out if need be.
 win.setTimeout(fit.layout, 0);

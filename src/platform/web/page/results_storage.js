@@ -14,11 +14,10 @@ export const kResultsLock = 'escort-results';
 const kSyncTimeoutMs = 10000;
 
 // The results lock. locks: the browser's LockManager (navigator.locks), or
-// none; say(text): the page's message. hold() resolves once this page holds
-// the lock, having said meanwhile that another page has it; the lock stays
-// until release(). Browsers without locks (or pages not served securely) go
-// on.
-export function createResultsLock(locks, say, words) {
+// none; waits(on): another page holds the lock (on) or no longer (off).
+// hold() resolves once this page holds the lock; the lock stays until
+// release(). Browsers without locks (or pages not served securely) go on.
+export function createResultsLock(locks, waits) {
   let release = () => {};
   let released = false;
   function hold() {
@@ -34,13 +33,16 @@ export function createResultsLock(locks, say, words) {
       locks
         .request(kResultsLock, { ifAvailable: true }, (lock) => {
           if (lock) return keep();
-          say(words.otherTab);
+          waits(true);
           locks
             .request(kResultsLock, () => {
-              say('');
+              waits(false);
               return keep();
             })
-            .catch(() => granted());
+            .catch(() => {
+              waits(false);
+              granted();
+            });
           return undefined;
         })
         .catch(() => granted());
