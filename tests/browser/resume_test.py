@@ -175,15 +175,16 @@ class ResumeTest(BrowserTestCase):
         self.assertTrue(page.evaluate("document.getElementById('fresh-results').hidden"))
         self.play("<snap:title><RET><RET>3<snap:history>", page=page)
 
-    def test_new_game_drops_the_game_in_progress(self):
-        page, _ = self.play(MID_BATTLE + "<snap:mid>", clock=CLOCK)
-        page.settle()
-        mark = len(self.browser.events)
-        box = page.evaluate("(() => { const r = document.getElementById('new').getBoundingClientRect();"
-                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    def click(self, page, selector):
+        box = page.evaluate("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
         for kind in ("mousePressed", "mouseReleased"):
             page.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
                                                    "button": "left", "clickCount": 1})
+
+    def click_and_wait_for_the_title(self, page, selector):
+        mark = len(self.browser.events)
+        self.click(page, selector)
         self.browser.wait_event("Page.loadEventFired", page.session, since=mark)
         page.keys_sent = 0
         state = page.wait_state("s.waiting")
@@ -192,6 +193,34 @@ class ResumeTest(BrowserTestCase):
         kept = page.stored_file("/escort/run/keys").decode()
         self.assertEqual([line for line in kept.splitlines() if not line.startswith("#")], [])
         self.play("<snap:title>", page=page)
+
+    def test_new_game_asks_before_it_drops_the_game_in_progress(self):
+        page, _ = self.play(MID_BATTLE + "<snap:mid>", clock=CLOCK)
+        page.settle()
+        origin = page.evaluate("performance.timeOrigin")
+        self.click(page, "#new")
+        page.wait_for("document.getElementById('new-question').open")
+        self.assertIn("成績は残ります", page.evaluate("document.getElementById('new-question').textContent"))
+        # Keys go to the question, not to the game.
+        page.press("DOWN")
+        self.assertEqual(page.wait_state("true")["keysTaken"], page.keys_sent)
+        # "Keep playing": the same page, the game where it was.
+        self.click(page, "#new-keep")
+        page.wait_for("!document.getElementById('new-question').open")
+        self.assertEqual(page.evaluate("performance.timeOrigin"), origin)
+        self.play("<RET><snap:on>", clock=CLOCK, page=page, before=MID_BATTLE)
+        # Asked again and answered: the game goes, the results stay.
+        self.click(page, "#new")
+        page.wait_for("document.getElementById('new-question').open")
+        self.click_and_wait_for_the_title(page, "#new-drop")
+
+    def test_new_game_at_the_title_or_after_the_end_asks_nothing(self):
+        page = self.open_page(self.query())
+        page.wait_state("s.waiting")
+        self.click_and_wait_for_the_title(page, "#new")
+        self.play(QUIT_BATTLE + "N<RET>", clock=CLOCK, page=page)
+        page.wait_state("s.ended === 0")
+        self.click_and_wait_for_the_title(page, "#new")
 
     def test_site_data_cleared_then_storage_back_keeps_every_line(self):
         page = self.browser.new_page(self.context)

@@ -175,6 +175,48 @@ function onPadKey(key, repeat, time) {
   if (code !== 0) keys.queue(code, repeat, time);
 }
 
+// --- New game --------------------------------------------------------------
+
+// Keys taken when the run on the screen started: the kept run's keys count
+// too until the program first starts again.
+let runStartKeys = 0;
+let restarted = false;
+function runInProgress() {
+  if (state.ended !== null) return false;
+  const resumed = !restarted && state.resumed ? state.resumed.keys : 0;
+  return state.keysTaken - runStartKeys + resumed > 0;
+}
+
+// A game on the screen is dropped only when the player says so: one slip of
+// the thumb off the pad must not lose it. While the question is open the
+// keys are its own.
+const newQuestion = doc.getElementById('new-question');
+const keepButton = doc.getElementById('new-keep');
+function askNewGame() {
+  if (!runInProgress()) {
+    resume.newGame();
+  } else if (typeof newQuestion.showModal !== 'function') {
+    if (win.confirm(words.newGameQuestion)) resume.newGame();
+  } else {
+    newQuestion.showModal();
+    keepButton.focus();
+  }
+}
+function answerNewGame(drop) {
+  if (newQuestion.contains(doc.activeElement)) doc.activeElement.blur();
+  newQuestion.close();
+  if (drop) resume.newGame();
+}
+keepButton.addEventListener('click', () => answerNewGame(false));
+doc.getElementById('new-drop').addEventListener('click', () => answerNewGame(true));
+newQuestion.addEventListener('cancel', () => {
+  if (newQuestion.contains(doc.activeElement)) doc.activeElement.blur();
+});
+for (const type of ['keydown', 'keyup'])
+  newQuestion.addEventListener(type, (event) => {
+    if (newQuestion.open) event.stopPropagation();
+  });
+
 // --- The game's module ---------------------------------------------------
 
 const module = {
@@ -214,6 +256,10 @@ const page = createHostSide({
   say: bar.say,
   showAgain: (shown) => {
     againButton.hidden = !shown;
+    if (!shown) {
+      runStartKeys = state.keysTaken;
+      restarted = true;
+    }
   },
   words,
   keptRun: (what, count) => resume.keptRun(what, count, win.performance.now()),
@@ -233,7 +279,7 @@ button(againButton, () => keys.restart());
 button(doc.getElementById('save'), savePicture);
 button(doc.getElementById('full'), toggleFullScreen);
 button(doc.getElementById('language'), switchLanguage);
-button(newButton, resume.newGame);
+button(newButton, askNewGame);
 button(copyButton, copyResults);
 button(freshButton, freshResults);
 win.addEventListener('keydown', onKeyDown);
