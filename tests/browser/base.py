@@ -165,6 +165,9 @@ class SiteTestCase(unittest.TestCase):
         headless = Headless(self.work, headless_script(earlier + steps), clock, kiroku, lang)
         if page is None:
             page = self.open_page("?clock=%s&pauses=0" % clock + ("&lang=%s" % lang if lang != "ja" else ""))
+            # The game empties its queue as it starts: a key typed while a
+            # slow machine still loads it would be lost.
+            page.wait_state("s.waiting")
         pending = []
         for kind, name in steps:
             if kind == "key":

@@ -72,8 +72,16 @@ class EngineTest(base.SiteTestCase):
 
     def setUp(self):
         # An origin of its own: storage, locks and service worker as on a
-        # first visit, in any engine.
+        # first visit, in any engine. A port once used is not taken again:
+        # its origin keeps what an earlier test stored.
+        used = type(self).__dict__.get("ports_used")
+        if used is None:
+            used = type(self).ports_used = set()
         self.server = driver.Server(self.root)
+        while self.server.url in used:
+            self.server.close()
+            self.server = driver.Server(self.root)
+        used.add(self.server.url)
         self.url = self.server.url + self.site_path
         self.pages = []
 

@@ -65,7 +65,7 @@ def key_actions(names):
 # promise awaited) over as JSON text, or the error it threw.
 EVALUATE = ("Promise.resolve().then(() => (0, eval)(%s)).then("
             " (v) => JSON.stringify({value: v === undefined ? null : v}),"
-            " (e) => JSON.stringify({error: String(e && e.stack || e)}))")
+            " (e) => JSON.stringify({error: String(e) + (e && e.stack ? ' at ' + e.stack : '')}))")
 
 
 def answer(text, expression):
@@ -209,10 +209,25 @@ class WebKitPage(PageScripts):
     def navigate(self, url):
         self.in_window("POST", "/url", {"url": url})
         self.keys_sent = 0
+        self.wait_focus()
 
     def reload(self):
         self.in_window("POST", "/refresh", {})
         self.keys_sent = 0
+        self.wait_focus()
+
+    def wait_focus(self):
+        """Waits until the page has the keyboard: a window just opened under
+        the virtual display gets it a little later, and a key sent before
+        goes nowhere."""
+        if self.evaluate("location.protocol") == "about:":
+            return
+        deadline = time.monotonic() + 10
+        while not self.evaluate("document.hasFocus()"):
+            if time.monotonic() > deadline:
+                raise DriverError("the page never had the keyboard")
+            self.browser.call("POST", self.browser.path("/window"), {"handle": self.handle})
+            time.sleep(0.05)
 
     def back(self):
         self.in_window("POST", "/back", {})
