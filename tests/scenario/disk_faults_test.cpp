@@ -84,8 +84,7 @@ class DiskFaults : public ::testing::Test {
       if (chdir(dir.c_str()) != 0 || null < 0) _exit(126);
       dup2(null, STDOUT_FILENO);
       alarm(60);  // a game that hangs fails the test, not the whole run
-      execl(ESCORT_HEADLESS, ESCORT_HEADLESS, "--keys", keys.c_str(), "--snap-dir", snaps.c_str(),
-            static_cast<char*>(nullptr));
+      exec_program({ESCORT_HEADLESS, "--keys", keys, "--snap-dir", snaps});
       _exit(127);
     }
     int st = 0;

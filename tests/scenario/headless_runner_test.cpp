@@ -54,8 +54,7 @@ TEST(HeadlessRunner, AScriptFromAFifoSaysItWaitsForItsWriter) {
     if (e < 0 || o < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
     dup2(o, 1);
     dup2(e, 2);
-    execl(ESCORT_HEADLESS, ESCORT_HEADLESS, "--keys", "keys", "--snap-dir", "snaps",
-          static_cast<char*>(nullptr));
+    exec_program({ESCORT_HEADLESS, "--keys", "keys", "--snap-dir", "snaps"});
     _exit(127);
   }
   const std::string says =
@@ -309,8 +308,9 @@ TEST(HeadlessRunner, StandardOutputThatCannotBeWrittenIsStatus4) {
   }
 }
 
-#ifndef ESCORT_SANITIZED
-// The sanitizers reserve far more address space than any limit would leave.
+#if !defined(ESCORT_SANITIZED) && !defined(ESCORT_EMULATOR)
+// The sanitizers, and an emulator running a cross build, reserve far more
+// address space than any limit would leave.
 TEST(HeadlessRunner, OutOfMemoryEndsWithStatus4AndAMessage) {
   RunOptions options;
   options.address_space = 40u << 20;

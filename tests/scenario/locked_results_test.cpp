@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "in_temp_dir.h"
+#include "scenario.h"
 
 namespace escort::testing {
 namespace {
@@ -45,8 +46,7 @@ TEST(LockedResults, TheRunnerSaysItWaitsAndStoresOnceTheFileIsLetGo) {
     dup2(null, STDOUT_FILENO);
     dup2(e, STDERR_FILENO);
     alarm(30);
-    execl(ESCORT_HEADLESS, ESCORT_HEADLESS, "--keys", "keys.txt", "--snap-dir", "snaps",
-          static_cast<char*>(nullptr));
+    exec_program({ESCORT_HEADLESS, "--keys", "keys.txt", "--snap-dir", "snaps"});
     _exit(127);
   }
   // The start-up count waits first; then, once let go, the store. On a loaded

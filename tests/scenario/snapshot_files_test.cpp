@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "in_temp_dir.h"
+#include "scenario.h"
 
 namespace escort::testing {
 namespace {
@@ -39,16 +40,15 @@ void spit(const fs::path& p, const std::string& bytes) {
 pid_t start(const fs::path& dir, const std::string& tag, const std::vector<std::string>& args) {
   pid_t pid = fork();
   if (pid != 0) return pid;
-  std::vector<char*> argv{const_cast<char*>(ESCORT_HEADLESS)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> command{ESCORT_HEADLESS};
+  command.insert(command.end(), args.begin(), args.end());
   int o = open((dir / ("out-" + tag + ".txt")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int e = open((dir / ("err-" + tag + ".txt")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (chdir(dir.c_str()) != 0 || o < 0 || e < 0) _exit(126);
   dup2(o, STDOUT_FILENO);
   dup2(e, STDERR_FILENO);
   alarm(60);
-  execv(argv[0], argv.data());
+  exec_program(command);
   _exit(127);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -46,9 +47,6 @@ std::vector<std::string> lines_of(const std::string& s) {
 // Runs the binary in dir with stdout and stderr to files; the exit status.
 int run_in(const std::filesystem::path& dir, const std::vector<std::string>& args,
            const RunOptions& options, long& max_rss_kb) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
   std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("cannot fork");
@@ -70,10 +68,14 @@ int run_in(const std::filesystem::path& dir, const std::vector<std::string>& arg
     for (const std::string& name : options.unset_env) unsetenv(name.c_str());
     for (const auto& [name, value] : options.set_env) setenv(name.c_str(), value.c_str(), 1);
     if (options.address_space) {
-      rlimit limit{options.address_space, options.address_space};
+      // A limit beyond what rlim_t holds (32-bit systems) is no limit.
+      const rlim_t most = options.address_space > std::numeric_limits<rlim_t>::max()
+                              ? RLIM_INFINITY
+                              : static_cast<rlim_t>(options.address_space);
+      rlimit limit{most, most};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
-    execv(argv[0], argv.data());
+    exec_program(args);
     _exit(127);
   }
   const auto started = std::chrono::steady_clock::now();
@@ -104,6 +106,20 @@ int run_in(const std::filesystem::path& dir, const std::vector<std::string>& arg
 }
 
 }  // namespace
+
+void exec_program(const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+#ifdef ESCORT_EMULATOR
+  // A cross build's programs run through the emulator, as ctest runs the tests.
+  std::istringstream emulator(ESCORT_EMULATOR);
+  words.assign(std::istream_iterator<std::string>(emulator), {});
+#endif
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+}
 
 Scenario::Scenario(Scenario&& o) noexcept
     : status(o.status),

@@ -97,6 +97,11 @@ struct RunOptions {
 Scenario run_program(const std::string& path, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
+// Replaces this process (a child just forked) by the program, args[0], with
+// the arguments that follow; a cross build's through its emulator. Returns
+// only when the program could not be started.
+void exec_program(const std::vector<std::string>& args);
+
 // The longest line of a program's ASCII output, in columns: --help and the
 // usage fit in a terminal's 80.
 std::size_t widest_line(const std::string& text);

@@ -50,11 +50,6 @@ add_custom_command(TARGET escort_web POST_BUILD
 # The favicon, the home-screen icons and the web app's maskable ones, drawn
 # by the native build's icon tool from the destroyer picture, as the
 # package's are.
-set(ESCORT_MAKE_ICON_COMMAND ${ESCORT_NATIVE_TOOLS}/packaging/escort_make_icon)
-if(NOT EXISTS "${ESCORT_MAKE_ICON_COMMAND}")
-  message(FATAL_ERROR "The browser build needs ${ESCORT_MAKE_ICON_COMMAND}: give "
-    "ESCORT_NATIVE_TOOLS a native build that has it, as scripts/web.sh does")
-endif()
 set(ESCORT_SITE_ICON_SIZES 32 180 192 512)
 set(ESCORT_SITE_MASKABLE_SIZES 192 512)
 set(ESCORT_SITE_ICONS)
