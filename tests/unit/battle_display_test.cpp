@@ -345,8 +345,9 @@ TEST_F(TacticalPlot, RedrawnWholeAfterAScroll) {
   } probes[] = {
       {"track 3-4", 600, 545, kGreen},         {"track 8-9", 600, 695, kGreen},
       {"no track 9-10", 600, 725, kSea},       {"U-boat trail 1-2", 315, 150, kRed},
-      {"U-boat trail 9-10", 555, 150, kRed},   {"torpedo trail 1-2", 900, 730, kGreen},
-      {"torpedo trail 4-5", 900, 610, kGreen}, {"left ring", 300 + 48, 600, kRed},
+      {"U-boat trail 2-3", 345, 150, kRed},    {"U-boat trail 9-10", 555, 150, kRed},
+      {"torpedo trail 1-2", 900, 730, kGreen}, {"torpedo trail 4-5", 900, 610, kGreen},
+      {"left ring", 300 + 48, 600, kRed},
   };
   for (const Probe& p : probes) EXPECT_EQ(plot_pixel(p.x, p.y), p.colour) << p.what;
   // Nothing green between the old corners and the new wake.
