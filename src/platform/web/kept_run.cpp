@@ -22,6 +22,15 @@ constexpr const char* kStartResults = "run/KIROKU.DAT";
 // the C++ library's locale code into the page, a third of its size.
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+bool write_file(const char* path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return (std::fclose(out) == 0) && written;
+}
+
+}  // namespace
+
 std::optional<std::string> read_file(const char* path) {
   File in(std::fopen(path, "rb"), &std::fclose);
   if (!in) return std::nullopt;
@@ -32,15 +41,6 @@ std::optional<std::string> read_file(const char* path) {
   if (std::ferror(in.get())) return std::nullopt;
   return bytes;
 }
-
-bool write_file(const char* path, const std::string& bytes) {
-  std::FILE* out = std::fopen(path, "wb");
-  if (!out) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return (std::fclose(out) == 0) && written;
-}
-
-}  // namespace
 
 KeptRun take_kept_run(const std::string& build, const std::string& held, KeyScript& script) {
   const std::optional<std::string> kept_build = read_file(kBuildFile);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/common/key_script.h"
@@ -20,6 +21,9 @@ inline constexpr const char* kKeptRunKeys = "run/keys";
 // still played again in about a second. A run with more was not left by the
 // game, and playing it again would freeze the page.
 inline constexpr std::size_t kMaxKeptRunBytes = 1u << 20;
+
+// The whole of the file at path, or nothing when it cannot be read.
+std::optional<std::string> read_file(const char* path);
 
 enum class KeptRun { None, Found, OtherBuild, Unreadable, ResultsChanged };
 

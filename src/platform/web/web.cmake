@@ -29,7 +29,7 @@ set(ESCORT_WEB_MODULE_OPTIONS -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createEsco
 # The game's code, compiled once for the page and for the check of what it
 # links.
 add_library(escort_web_objects OBJECT ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
-  ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp
+  ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/watch_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp
   ${ESCORT_WEB_DIR}/text_mirror.cpp ${ESCORT_WEB_SHARED_SOURCES}
   ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/text_rows.cpp)
 target_link_libraries(escort_web_objects PRIVATE escort_core)
@@ -140,6 +140,10 @@ if(ESCORT_BUILD_TESTS)
     ${PROJECT_SOURCE_DIR}/tests/web/check_font_covers.py ${ESCORT_GENERATED_DIR}/escort_characters.txt
     ${PROJECT_SOURCE_DIR}/tests/golden/expected)
   set_tests_properties(web.font_covers_the_screens PROPERTIES LABELS unit)
+  # The page's own logic under Node (its streams and Response need Node's
+  # fetch, which these tests leave on).
+  add_test(NAME web.watch_link COMMAND ${ESCORT_NODE} ${PROJECT_SOURCE_DIR}/tests/page/watch_link_test.mjs)
+  set_tests_properties(web.watch_link PROPERTIES TIMEOUT 60 LABELS unit)
 endif()
 
 # The page in headless Chromium, compared with the pictures of a native
@@ -150,7 +154,7 @@ if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
   # outlive storage troubles; its text for screen readers and its focus; on
   # phones, tablets and desktop windows the pad, the fit, the language,
   # loading and offline play.
-  foreach(name page resume access phone)
+  foreach(name page resume access phone watch)
     add_test(NAME browser.${name}
       COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/${name}_test.py
         --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})

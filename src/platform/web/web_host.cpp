@@ -140,6 +140,14 @@ std::optional<Key> WebHost::take_key(const Screen& screen, int wait_ms) {
   return key_of_page_code(code);
 }
 
+void WebHost::show(const Screen& screen) {
+  screen_ = &screen;
+  show_picture();
+  mirror_.update(screen);
+}
+
+void WebHost::show_now() { show_picture(); }
+
 void WebHost::flush_keys() { page_flush_keys(); }
 
 void WebHost::wait_us(std::int64_t microseconds) {

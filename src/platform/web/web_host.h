@@ -31,8 +31,16 @@ class WebHost : public Host {
   void bell() override;
   LocalTime local_time() override;
 
+  // False for a page given ?pauses=0.
+  bool pauses() const { return options_.pauses; }
+
   // Makes the empty KIROKU.DAT of a first visit in the results folder.
   void prepare_results_file();
+  // Puts the screen's picture and text on the page now, as before a key
+  // wait (the watch, which takes no keys from the page).
+  void show(const Screen& screen);
+  // The picture alone of the screen presented last, as before a pause.
+  void show_now();
   // After the program ended with this status: the page keeps the last
   // picture and offers to start again; returns when the player does.
   void wait_for_restart(int status);

@@ -1,7 +1,9 @@
 // escort in the browser: the game on the page's canvas. The page passes its
 // parameters as arguments: ?clock=HH:MM:SS stops the clock at that time,
 // ?pauses=0 makes pauses take no time, as in escort-headless, and ?lang=en
-// shows the texts in English (Japanese without it).
+// shows the texts in English (Japanese without it). A page that watches a
+// recording passes --watch FILE: the game then plays that recording's keys
+// and clock, with the results folder in memory.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "platform/common/recording_host.h"
 #include "platform/web/kept_run.h"
 #include "platform/web/resume_host.h"
+#include "platform/web/watch_host.h"
 #include "platform/web/web_host.h"
 #include "records/results_file.h"
 #include "screen/errors.h"
@@ -38,6 +41,9 @@ EM_JS(void, page_kept_run, (int what, double keys), { Module.escortPage.keptRun(
 // KIROKU.DAT cannot be read: the page offers to save a copy and start afresh.
 EM_JS(void, page_results_damaged, (), { Module.escortPage.resultsDamaged(); });
 
+// The watched program ended with this status; never resolves.
+EM_ASYNC_JS(void, page_watch_done, (int status), { await Module.escortPage.watchDone(status); });
+
 namespace {
 
 // The status the page shows for a failure of the page itself.
@@ -60,6 +66,7 @@ bool results_damaged(const std::string& bytes) {
 struct PageOptions {
   escort::WebHost::Options host;
   escort::Language language = escort::Language::Japanese;
+  std::optional<std::string> watch;  // the recording to watch
 };
 
 bool parse_options(int argc, char** argv, PageOptions& options, std::string& why) {
@@ -85,9 +92,23 @@ bool parse_options(int argc, char** argv, PageOptions& options, std::string& why
         return false;
       }
       options.language = *language;
+    } else if (name == "--watch") {
+      options.watch = std::string(value);
     }
   }
   return true;
+}
+
+// The recording at path, or nothing when it cannot be read (why says why).
+std::optional<escort::KeyScript> read_recording(const std::string& path, std::string& why) {
+  try {
+    const std::optional<std::string> text = escort::read_file(path.c_str());
+    if (!text) throw std::runtime_error("cannot be read");
+    return escort::parse_key_script(*text);
+  } catch (const std::exception& e) {
+    why = std::string("recording: ") + e.what();
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -99,11 +120,34 @@ int main(int argc, char** argv) {
     page_refuse(why.c_str());
     return 2;
   }
+  std::optional<escort::KeyScript> watched;
+  if (options.watch && !(watched = read_recording(*options.watch, why))) {
+    page_refuse(why.c_str());
+    return 2;
+  }
   escort::WebHost host(options.host);
   char build_id[128] = "";
   page_build_id(build_id, sizeof build_id);
   const std::string build = build_id;
   for (;;) {
+    if (watched) {
+      // The results folder is the watch's own, in memory; nothing is kept.
+      escort::WatchHost watching(host, std::move(*watched));
+      escort::Screen screen(watching);
+      screen.set_translation(escort::translation_for(options.language));
+      int status;
+      try {
+        status = escort::run_program(screen);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "escort: %s\n", e.what());
+        status = kPageFailed;
+      }
+      // The program ended before the recording did: nothing more to watch.
+      host.present(screen);
+      host.show(screen);
+      page_watch_done(status);
+      continue;
+    }
     host.prepare_results_file();
     escort::KeyScript kept;
     const std::string held = escort::results_now();

@@ -14,10 +14,13 @@ import { createPad } from './pad.js';
 import {
   createResultsLock,
   createResultsStorage,
+  kResultsDir,
   kResultsPath,
   reloadWhenBackFromCache,
 } from './results_storage.js';
 import { createResume } from './resume.js';
+import { createWatch, fileText, kWatchFile, reloadWithout, startWatch, watchSource } from './watch.js';
+import { kWatchPrefix } from './watch_link.js';
 import { pageWords } from './words.js';
 
 const win = window;
@@ -38,6 +41,8 @@ const state = {
   firstPictureMs: null, // from navigation to the first picture not all black
   firstPaintMs: null, // ... and to the frame that shows it
   keyToPicture: [], // ms from a key to the picture it led to
+  watching: false, // the page plays a recording (watch.js)
+  lastShareLink: null, // the link the last share made
 };
 
 const { language, words, applyToPage, switchLanguage } = pageWords(win);
@@ -150,9 +155,15 @@ function freshResults() {
 
 // --- Keys ----------------------------------------------------------------
 
+let watch = null; // the watch's controls, while the page watches
+
 function onKeyDown(event) {
   startAudio();
   if (pressesControl(event)) return;
+  if (watch) {
+    watch.key(event);
+    return;
+  }
   if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
     event.preventDefault();
     if (!event.repeat) toggleFullScreen();
@@ -171,6 +182,7 @@ function onKeyUp(event) {
 
 function onPadKey(key, repeat, time) {
   startAudio();
+  if (watch) return;
   const code = codeOfKey(key);
   if (code !== 0) keys.queue(code, repeat, time);
 }
@@ -226,17 +238,26 @@ const module = {
   // Only once this page holds the results: a page that waits for another
   // tab must not write over what that one stores.
   onRuntimeInitialized: () => {
-    newButton.hidden = false;
+    newButton.hidden = !!watch;
   },
 };
 let storage = null;
+let watched = null; // { text, results }: what a watching page plays
 module.preRun = [
   () => {
+    if (watched) {
+      // The watch's own folder, in memory: nothing of it is kept.
+      module.FS.mkdir(kResultsDir);
+      module.FS.chdir(kResultsDir);
+      module.FS.writeFile('KIROKU.DAT', watched.results || '');
+      module.FS.writeFile(kWatchFile, watched.text);
+      return;
+    }
     storage = createResultsStorage({ module, win, lock, notice: bar.notice, words, state });
     storage.open();
   },
 ];
-const keep = () => storage.keep();
+const keep = () => (storage ? storage.keep() : Promise.resolve(true));
 const resume = createResume({
   FS: { unlink: (path) => module.FS.unlink(path), rmdir: (path) => module.FS.rmdir(path) },
   keep,
@@ -288,7 +309,71 @@ reloadWhenBackFromCache(win);
 applyToPage();
 startHelp(doc);
 pad.start(onPadKey, (key) => keys.release(codeOfKey(key)));
+// A .keys file opened or dropped on the page is watched in a page of its own.
+async function watchFile(file) {
+  if (!file) return;
+  let text;
+  try {
+    text = await fileText(file);
+  } catch (e) {
+    bar.say(words.watchBadFile(describe(e)));
+    return;
+  }
+  if (!startWatch(win, text, null)) bar.say(words.watchNotHanded);
+}
+const openRecording = doc.getElementById('open-recording');
+button(doc.getElementById('open-recording-button'), () => openRecording.click());
+openRecording.addEventListener('change', () => {
+  const file = openRecording.files && openRecording.files[0];
+  openRecording.value = '';
+  watchFile(file);
+});
+win.addEventListener('dragover', (event) => {
+  if (event.dataTransfer && Array.from(event.dataTransfer.types || []).includes('Files')) event.preventDefault();
+});
+win.addEventListener('drop', (event) => {
+  const file = event.dataTransfer && event.dataTransfer.files && event.dataTransfer.files[0];
+  if (!file) return;
+  event.preventDefault();
+  watchFile(file);
+});
+// A watch link pasted into this tab's address changes only the fragment.
+win.addEventListener('hashchange', () => {
+  if (win.location.hash.startsWith(kWatchPrefix) || state.watching) win.location.reload();
+});
+
+function startWatching(source) {
+  watched = source;
+  const watchButtons = {
+    pause: doc.getElementById('watch-pause'),
+    step: doc.getElementById('watch-step'),
+    faster: doc.getElementById('watch-faster'),
+    leave: doc.getElementById('watch-leave'),
+  };
+  watch = createWatch({ state, words, say: bar.say, timers, buttons: watchButtons, leave: () => reloadWithout(win) });
+  Object.assign(page, watch.calls);
+  for (const element of Object.values(watchButtons)) element.hidden = false;
+  button(watchButtons.pause, watch.controls.pauseOrGoOn);
+  button(watchButtons.step, watch.controls.step);
+  button(watchButtons.faster, watch.controls.faster);
+  button(watchButtons.leave, watch.controls.leave);
+  module.arguments.push('--watch', kWatchFile);
+}
+
 // Once the game's code is on its way: the first layout of the page takes
 // a while on a slow phone, and the first picture lays it out if need be.
 win.setTimeout(fit.layout, 0);
-createEscort(module);
+watchSource(win).then((source) => {
+  if (source && source.error) {
+    // Nothing starts: the player's game waits for a link that works, or
+    // for Leave.
+    state.watchRefused = source.error;
+    bar.say(words.watchBadLink(source.error));
+    const leave = doc.getElementById('watch-leave');
+    leave.hidden = false;
+    button(leave, () => reloadWithout(win));
+    return;
+  }
+  if (source) startWatching(source);
+  createEscort(module);
+});
