@@ -144,6 +144,9 @@ if(ESCORT_BUILD_TESTS)
   # fetch, which these tests leave on).
   add_test(NAME web.watch_link COMMAND ${ESCORT_NODE} ${PROJECT_SOURCE_DIR}/tests/page/watch_link_test.mjs)
   set_tests_properties(web.watch_link PROPERTIES TIMEOUT 60 LABELS unit)
+  add_test(NAME web.results_transfer COMMAND ${ESCORT_NODE}
+    ${PROJECT_SOURCE_DIR}/tests/page/results_transfer_test.mjs)
+  set_tests_properties(web.results_transfer PROPERTIES TIMEOUT 60 LABELS unit)
 endif()
 
 # The page in headless Chromium, compared with the pictures of a native
@@ -154,7 +157,7 @@ if(ESCORT_BUILD_TESTS AND ESCORT_HEADLESS AND ESCORT_BROWSER_PYTHON)
   # outlive storage troubles; its text for screen readers and its focus; on
   # phones, tablets and desktop windows the pad, the fit, the language,
   # loading and offline play.
-  foreach(name page resume access phone watch)
+  foreach(name page resume access phone watch results)
     add_test(NAME browser.${name}
       COMMAND ${ESCORT_BROWSER_PYTHON} ${PROJECT_SOURCE_DIR}/tests/browser/${name}_test.py
         --site ${ESCORT_SITE_DIR} --headless ${ESCORT_HEADLESS})

@@ -63,6 +63,27 @@ bool results_damaged(const std::string& bytes) {
   }
 }
 
+// Where the page puts a results file the player imports, for the check
+// below (the game's memory folder, never the results').
+constexpr const char* kImportedResults = "/tmp/imported-KIROKU.DAT";
+
+}  // namespace
+
+// The page's check of a results file to import: 0 when the game reads it,
+// else the number of the game's error (-1: the page's copy is missing).
+extern "C" EMSCRIPTEN_KEEPALIVE int escort_check_imported_results() {
+  const std::optional<std::string> bytes = escort::read_file(kImportedResults);
+  if (!bytes) return -1;
+  try {
+    escort::parse_results(*bytes);
+    return 0;
+  } catch (const escort::FatalError& e) {
+    return e.number;
+  }
+}
+
+namespace {
+
 struct PageOptions {
   escort::WebHost::Options host;
   escort::Language language = escort::Language::Japanese;

@@ -19,6 +19,7 @@ import {
   reloadWhenBackFromCache,
 } from './results_storage.js';
 import { createResume } from './resume.js';
+import { importedResults, kBeforeImport, kImportedPath } from './results_transfer.js';
 import { createWatch, fileText, kWatchFile, reloadWithout, startWatch, watchSource } from './watch.js';
 import { kWatchPrefix } from './watch_link.js';
 import { pageWords } from './words.js';
@@ -129,7 +130,9 @@ function toggleFullScreen() {
 
 // The game stops at its error as it always did; the page offers to save the
 // file as it is and to start again with an empty one.
+let damaged = false; // the page's KIROKU.DAT is one the game cannot read
 function resultsDamaged() {
+  damaged = true;
   bar.notice(words.resultsDamaged);
   copyButton.hidden = false;
   freshButton.hidden = false;
@@ -145,6 +148,71 @@ function copyResults() {
   link.click();
   link.remove();
   win.setTimeout(() => win.URL.revokeObjectURL(url), 60000);
+}
+
+// --- Results in and out ---------------------------------------------------
+
+// The choice of the import dialog: 'add', 'replace' or 'cancel'.
+function askImport() {
+  const dialog = doc.getElementById('import-choice');
+  // Lines added to a file the game cannot read stay unread.
+  dialog.querySelector('[data-choice="add"]').hidden = damaged;
+  return new Promise((resolve) => {
+    const choose = (event) => {
+      const choice = event.target.closest('[data-choice]');
+      if (!choice) return;
+      dialog.removeEventListener('click', choose);
+      dialog.removeEventListener('cancel', cancel);
+      dialog.close();
+      resolve(choice.dataset.choice);
+    };
+    const cancel = () => {
+      dialog.removeEventListener('click', choose);
+      dialog.removeEventListener('cancel', cancel);
+      resolve('cancel');
+    };
+    dialog.addEventListener('click', choose);
+    dialog.addEventListener('cancel', cancel);
+    dialog.showModal();
+  });
+}
+
+// A KIROKU.DAT the player picked: read by the game's own reader, then added
+// or put in place of the page's (a copy of which stays beside), stored, and
+// the page starts again on it. An empty page file is replaced unasked.
+async function importResults(file) {
+  if (!file || !storage) return false;
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    bar.notice(words.importUnread);
+    return false;
+  }
+  module.FS.writeFile(kImportedPath, bytes);
+  const number = module._escort_check_imported_results();
+  module.FS.unlink(kImportedPath);
+  if (number !== 0) {
+    bar.notice(number > 0 ? words.importRefused(number) : words.importUnread);
+    state.importRefused = number;
+    return false;
+  }
+  let page;
+  try {
+    page = module.FS.readFile(kResultsPath);
+  } catch (e) {
+    page = new Uint8Array(0);
+  }
+  const choice = page.length === 0 ? 'replace' : await askImport();
+  if (choice === 'cancel') return false;
+  if (page.length > 0) module.FS.writeFile(kResultsDir + '/' + kBeforeImport, page);
+  module.FS.writeFile(kResultsPath, importedResults(page, bytes, choice));
+  state.imported = choice;
+  if (!(await resume.newGame())) {
+    bar.notice(words.importNotStored);
+    return false;
+  }
+  return true;
 }
 
 // Emptied, stored, and the page starts again without the kept run.
@@ -302,6 +370,14 @@ button(doc.getElementById('full'), toggleFullScreen);
 button(doc.getElementById('language'), switchLanguage);
 button(newButton, askNewGame);
 button(copyButton, copyResults);
+button(doc.getElementById('download-results'), copyResults);
+const importInput = doc.getElementById('import-results');
+button(doc.getElementById('import-results-button'), () => importInput.click());
+importInput.addEventListener('change', () => {
+  const file = importInput.files && importInput.files[0];
+  importInput.value = '';
+  importResults(file);
+});
 button(freshButton, freshResults);
 win.addEventListener('keydown', onKeyDown);
 win.addEventListener('keyup', onKeyUp);
@@ -353,6 +429,8 @@ function startWatching(source) {
   watch = createWatch({ state, words, say: bar.say, timers, buttons: watchButtons, leave: () => reloadWithout(win) });
   Object.assign(page, watch.calls);
   for (const element of Object.values(watchButtons)) element.hidden = false;
+  // The watch has no results of the player's to give or take.
+  for (const id of ['download-results', 'import-results-button']) doc.getElementById(id).hidden = true;
   button(watchButtons.pause, watch.controls.pauseOrGoOn);
   button(watchButtons.step, watch.controls.step);
   button(watchButtons.faster, watch.controls.faster);
