@@ -6,18 +6,20 @@
 # native one, comparing every snapshot, exit line and KIROKU.DAT byte for
 # byte (tests/arch/compare_runs.py).
 #
-# usage: cross.sh [--native DIR] [--runs N] [--snap-pauses] [--no-tests] [ARCH...]
+# usage: cross.sh [--native DIR] [--runs N] [--snap-pauses] [--unit-only | --no-tests] [ARCH...]
 #   ARCH           i386, arm64 or s390x (default: all three)
 #   --native DIR   the native build that gives the generators and the runner
 #                  to compare with (default build/, made when missing)
 #   --runs N       how many generated runs to compare (default 100)
 #   --snap-pauses  compare a snapshot at every pause too
+#   --unit-only    of the tests, build and run only the library's unit tests
 #   --no-tests     leave the unit and scenario tests out (build and compare)
 #
 # The target's zlib, libpng and GoogleTest are Debian's packages for it,
 # fetched with apt-get download and unpacked into build-cross/root-ARCH: the
 # architecture must be known to dpkg (scripts/install-deps.sh dev adds them).
-# Builds go to build-cross/ARCH.
+# Builds go to build-cross/ARCH, optimised as Debian builds (-O2), without
+# debugging information (quicker to build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,10 +30,12 @@ while [ $# -gt 0 ]; do
     --native) native=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --snap-pauses) snap_pauses=(--snap-pauses); shift ;;
+    --unit-only) tests=unit; shift ;;
     --no-tests) tests=''; shift ;;
     i386 | arm64 | s390x) arches+=("$1"); shift ;;
     *)
-      echo "usage: cross.sh [--native DIR] [--runs N] [--snap-pauses] [--no-tests] [ARCH...]" >&2
+      echo "usage: cross.sh [--native DIR] [--runs N] [--snap-pauses] [--unit-only | --no-tests]" \
+        "[ARCH...]" >&2
       exit 2
       ;;
   esac
@@ -58,7 +62,8 @@ target_root() {
     rm -rf "$dir" "$dir.debs"
     mkdir -p "$dir.debs"
     (cd "$dir.debs" && apt-get download -q zlib1g-dev:"$arch" libpng-dev:"$arch" \
-      libgtest-dev:"$arch" 2>&1 | grep -v "^W: Download is performed unsandboxed" >&2 || true)
+      libgtest-dev:"$arch" 2>&1) | { grep -v "^W: Download is performed unsandboxed" || true; } >&2 ||
+      return 1
     local deb
     for deb in "$dir.debs"/*.deb; do
       dpkg-deb -x "$deb" "$dir"
@@ -78,11 +83,17 @@ for arch in "${arches[@]}"; do
   libraries=$(target_root "$arch")
   cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$arch.cmake" \
     -DESCORT_CROSS_ROOT="$libraries" -DESCORT_NATIVE_TOOLS="$native" \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2 \
     -DESCORT_WERROR=ON -DESCORT_BUILD_SDL=OFF -DESCORT_BUILD_BENCH=OFF \
     -DESCORT_BUILD_SYSTEM_TESTS=OFF -DESCORT_BUILD_TESTS="$([ -n "$tests" ] && echo ON || echo OFF)" \
     >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  if [ -n "$tests" ]; then
+  if [ "$tests" = unit ]; then
+    cmake --build "$dir" -j"$jobs" --target escort-headless escort_unit_tests
+    "${qemu[$arch]}" "$dir/tests/escort_unit_tests" --gtest_brief=1 || status=1
+  else
+    cmake --build "$dir" -j"$jobs"
+  fi
+  if [ "$tests" = yes ]; then
     (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L '^(unit|scenario)$') ||
       status=1
   fi

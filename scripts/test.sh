@@ -3,7 +3,10 @@
 # with the address and undefined-behaviour sanitizers in build-sanitize/,
 # and runs every test on both (the random play soak among them). The
 # real-window test runs in the plain build, clang-tidy on its compile
-# commands. A Release build in build-release/ runs the unit tests; the Debian
+# commands. escort-headless is cross-built for i386 and s390x in
+# build-cross/ (scripts/cross.sh) and the package for arm64
+# (tests/install/cross_package_test.sh), and played under qemu-user against
+# the plain build. A Release build in build-release/ runs the unit tests; the Debian
 # package is built, installed, tried and purged (tests/install/package_test.sh;
 # skipped without root or sudo). The browser build in build-web/ runs its
 # unit tests under Node and its page in headless Chromium. Then each fuzz
@@ -55,6 +58,17 @@ cmake --build build -j"$jobs"
 run_tests build -LE '^window$' || status=1
 run_retried build -L '^window$' || status=1
 bash scripts/tidy.sh || status=1
+
+# Other Debian architectures, with the cross compilers and qemu-user: each
+# plays the first 100 generated runs, compared byte for byte with the plain
+# build's. i386 (x87 floats) runs the library's unit tests too; arm64's
+# runner is the cross-built package's. The unit and scenario layers on every
+# architecture take too long for here: scripts/cross.sh runs them.
+bash scripts/cross.sh --native build --unit-only i386 || status=1
+bash scripts/cross.sh --native build --no-tests s390x || status=1
+cross_status=0
+bash tests/install/cross_package_test.sh . build/escort-headless arm64 || cross_status=$?
+[ "$cross_status" -eq 0 ] || [ "$cross_status" -eq 77 ] || status=1
 
 # The browser build: its unit tests under Node, and the page in headless
 # Chromium against the plain build's escort-headless.
