@@ -103,10 +103,10 @@ class AccessTest(BrowserTestCase):
         # Tab goes through the buttons in their order, each with a visible
         # focus.
         order = []
-        for _ in range(9):
+        for _ in range(10):
             order.append(tab())
             self.assertEqual(page.evaluate("getComputedStyle(document.activeElement).outlineStyle"), "solid")
-        self.assertEqual(order, ["new", "open-recording-button", "download-results",
+        self.assertEqual(order, ["new", "battles-button", "open-recording-button", "download-results",
                                  "import-results-button", "textview", "language", "keys", "save", "full"])
         self.assertEqual([tab(8) for _ in range(4)], ["save", "keys", "language", "textview"])
         # Return and Space press the focused button, and the game hears

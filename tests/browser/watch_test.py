@@ -12,6 +12,7 @@ import json
 import os
 import re
 import sys
+import tempfile
 import time
 
 import base
@@ -138,6 +139,50 @@ class WatchTest(BrowserTestCase):
                 self.assertFalse(state["watching"])
                 self.assertIsNone(state["firstPictureMs"])
                 self.assertIn("壊れている", page.evaluate("document.getElementById('message').textContent"))
+
+    def test_a_finished_battle_is_listed_downloaded_shared_and_deleted(self):
+        page, played = self.play(base.QUIT_BATTLE + "N<RET>", clock="12:34:56")
+        page.wait_state("s.ended === 0")
+        line = played.kiroku()
+        page.evaluate("document.getElementById('battles-button').click()")
+        entries = page.evaluate("[...document.querySelectorAll('#battles [data-battle]')].map((e) => e.textContent)")
+        self.assertEqual(len(entries), 1)
+        turns = line.split(b",")[0].decode()
+        self.assertIn("撃沈なし、%s ターン、爆雷 0 発" % turns, entries[0])
+        # Downloaded, it is escort --record's format and replays in the
+        # runner to the same line.
+        folder = tempfile.mkdtemp(prefix="downloads-", dir=self.work)
+        self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder,
+                                                          "browserContextId": self.context})
+        page.evaluate("document.querySelector('#battles [data-action=download]').click()")
+        deadline = time.monotonic() + 20
+        while not [n for n in os.listdir(folder) if n.endswith(".keys")] and time.monotonic() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.3)
+        name = [n for n in os.listdir(folder) if n.endswith(".keys")][0]
+        self.assertRegex(name, r"^escort-\d{8}-\d{6}\.keys$")
+        with open(os.path.join(folder, name)) as f:
+            recording = f.read()
+        self.assertTrue(recording.startswith("# escort: the keys of a game as it took them"), recording)
+        runner = Headless(self.work, recording, "00:00:00", b"")
+        self.assertEqual(runner.kiroku(), line)
+        # Shared, its link watches it to the runner's last picture.
+        page.evaluate("document.querySelector('#battles [data-action=share]').click()")
+        link = page.wait_state("s.lastShareLink")["lastShareLink"]
+        self.assertTrue(link.startswith(self.url + "?clock=12:34:56&pauses=0#watch="), link)
+        self.assertLess(len(link), 2000)
+        page.navigate(link)
+        # The recording ends at the question after the battle, where its
+        # line was stored.
+        state = page.wait_state("s.watch && s.watch.ended", timeout_s=60)
+        self.assertIsNone(state["watch"]["status"])
+        self.expect_picture(page, runner.png("final"), "shared")
+        # Back to the player's page: deleted, the list is empty.
+        page.navigate(self.url + "?pauses=0")
+        page.wait_state("s.waiting")
+        page.evaluate("document.getElementById('battles-button').click()")
+        page.evaluate("document.querySelector('#battles [data-action=delete]').click()")
+        self.assertEqual(page.evaluate("document.querySelectorAll('#battles [data-battle]').length"), 0)
 
     def test_a_recording_the_game_cannot_read_is_refused(self):
         page = self.open_page("?pauses=0")

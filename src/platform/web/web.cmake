@@ -147,6 +147,8 @@ if(ESCORT_BUILD_TESTS)
   add_test(NAME web.results_transfer COMMAND ${ESCORT_NODE}
     ${PROJECT_SOURCE_DIR}/tests/page/results_transfer_test.mjs)
   set_tests_properties(web.results_transfer PROPERTIES TIMEOUT 60 LABELS unit)
+  add_test(NAME web.battles COMMAND ${ESCORT_NODE} ${PROJECT_SOURCE_DIR}/tests/page/battles_test.mjs)
+  set_tests_properties(web.battles PROPERTIES TIMEOUT 60 LABELS unit)
 endif()
 
 # The page in headless Chromium, compared with the pictures of a native

@@ -18,6 +18,7 @@ import {
   kResultsPath,
   reloadWhenBackFromCache,
 } from './results_storage.js';
+import { createBattles } from './battles.js';
 import { createResume } from './resume.js';
 import { importedResults, kBeforeImport, kImportedPath } from './results_transfer.js';
 import { createWatch, fileText, kWatchFile, reloadWithout, startWatch, watchSource } from './watch.js';
@@ -228,6 +229,8 @@ let watch = null; // the watch's controls, while the page watches
 function onKeyDown(event) {
   startAudio();
   if (pressesControl(event)) return;
+  // The page's own dialogs keep their keys (Esc closes them).
+  if (doc.querySelector('#battles-panel[open], #import-choice[open]')) return;
   if (watch) {
     watch.key(event);
     return;
@@ -325,7 +328,24 @@ module.preRun = [
     storage.open();
   },
 ];
-const keep = () => (storage ? storage.keep() : Promise.resolve(true));
+const battles = createBattles({
+  win,
+  doc,
+  FS: { readFile: (path) => module.FS.readFile(path) },
+  words,
+  say: bar.say,
+  state,
+  watch: (text, results) => {
+    if (!startWatch(win, text, results)) bar.say(words.watchNotHanded);
+  },
+});
+// Each write-back that stored a battle's line keeps that battle.
+async function keep() {
+  if (!storage) return true;
+  const kept = await storage.keep();
+  if (kept) battles.noteResults(kResultsDir);
+  return kept;
+}
 const resume = createResume({
   FS: { unlink: (path) => module.FS.unlink(path), rmdir: (path) => module.FS.rmdir(path) },
   keep,
@@ -371,6 +391,8 @@ button(doc.getElementById('language'), switchLanguage);
 button(newButton, askNewGame);
 button(copyButton, copyResults);
 button(doc.getElementById('download-results'), copyResults);
+button(doc.getElementById('battles-button'), battles.show);
+doc.querySelector('#battles-panel .close').addEventListener('click', () => doc.getElementById('battles-panel').close());
 const importInput = doc.getElementById('import-results');
 button(doc.getElementById('import-results-button'), () => importInput.click());
 importInput.addEventListener('change', () => {
@@ -430,7 +452,9 @@ function startWatching(source) {
   Object.assign(page, watch.calls);
   for (const element of Object.values(watchButtons)) element.hidden = false;
   // The watch has no results of the player's to give or take.
-  for (const id of ['download-results', 'import-results-button']) doc.getElementById(id).hidden = true;
+  for (const id of ['download-results', 'import-results-button', 'battles-button']) {
+    doc.getElementById(id).hidden = true;
+  }
   button(watchButtons.pause, watch.controls.pauseOrGoOn);
   button(watchButtons.step, watch.controls.step);
   button(watchButtons.faster, watch.controls.faster);
