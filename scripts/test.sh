@@ -10,14 +10,26 @@
 # package is built, installed, tried and purged (tests/install/package_test.sh;
 # skipped without root or sudo). The browser build in build-web/ runs its
 # unit tests under Node and its page in headless Chromium. Then each fuzz
-# target runs for FUZZ_SECONDS (default 45) in a clang build in build-fuzz/.
-# Every build here stops on a warning (ESCORT_WERROR).
+# target runs for FUZZ_SECONDS (default 45) in a clang build in build-fuzz/,
+# side by side. Every build here stops on a warning (ESCORT_WERROR). On a
+# machine of 8 cores or more, the window layer runs beside the builds that
+# follow it, which leave it two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh dev
 jobs=$(nproc)
 status=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The window layer spends most of its time waiting for the X server and
+# the game: with cores to spare it overlaps the builds.
+build_jobs=$jobs
+overlap=''
+if [ "$jobs" -ge 8 ]; then
+  overlap=yes
+  build_jobs=$((jobs - 2))
+fi
 
 # Runs the tests of the build directory $1 that ctest's further arguments
 # pick, each once: a test that fails has failed.
@@ -31,7 +43,6 @@ run_tests() {
 # start can lose a race on a loaded machine: a test of theirs that fails runs
 # once more. A pass at the second try is named here and again at the end, so
 # a test that is turning flaky shows in the log. A real fault fails both times.
-second_try=()
 run_retried() {
   local dir=$1
   shift
@@ -47,17 +58,44 @@ run_retried() {
   local name
   for name in $(comm -23 <(echo "$first") <(echo "$still")); do
     echo "test.sh: $name passed only on the second try"
-    second_try+=("$name")
+    echo "$name" >>"$work/second_try"
   done
   [ -z "$still" ]
+}
+
+# Runs the layer NAME ("$2"...) now; with cores to spare, beside what
+# follows, its output shown when wait_layers collects it.
+layer_pids=()
+layer_names=()
+beside() {
+  local name=$1
+  shift
+  if [ -z "$overlap" ]; then
+    "$@" || status=1
+    return 0
+  fi
+  echo "test.sh: the $name layer runs beside what follows"
+  "$@" >"$work/$name.log" 2>&1 &
+  layer_pids+=($!)
+  layer_names+=("$name")
+}
+wait_layers() {
+  local i
+  for i in "${!layer_pids[@]}"; do
+    wait "${layer_pids[$i]}" || status=1
+    echo "test.sh: --- the ${layer_names[$i]} layer ---"
+    cat "$work/${layer_names[$i]}.log"
+  done
+  layer_pids=()
+  layer_names=()
 }
 
 # The tests on, also in a build/ that scripts/play.sh made without them.
 cmake -S . -B build -G Ninja -DESCORT_WERROR=ON -DESCORT_BUILD_TESTS=ON
 cmake --build build -j"$jobs"
 run_tests build -LE '^window$' || status=1
-run_retried build -L '^window$' || status=1
-bash scripts/tidy.sh || status=1
+beside window run_retried build -L '^window$'
+JOBS=$build_jobs bash scripts/tidy.sh || status=1
 
 # Other Debian architectures, with the cross compilers and qemu-user: each
 # plays the first 100 generated runs, compared byte for byte with the plain
@@ -74,17 +112,20 @@ bash tests/install/cross_package_test.sh . build/escort-headless arm64 || cross_
 # Chromium against the plain build's escort-headless.
 bash scripts/web.sh --no-serve --native-build build -DESCORT_WERROR=ON -DESCORT_BUILD_TESTS=ON
 run_tests build-web -LE '^browser$' || status=1
+# Not beside the builds: WebKit's reload and back-forward checks lose their
+# races on a machine that is building.
 run_retried build-web -L '^browser$' || status=1
 
 cmake -S . -B build-sanitize -G Ninja -DESCORT_WERROR=ON -DESCORT_SANITIZE=ON
-cmake --build build-sanitize -j"$jobs"
+cmake --build build-sanitize -j"$build_jobs"
 run_tests build-sanitize || status=1
 
 # The way most users and packagers build: Release, where GCC optimises
 # hardest and warns differently. Unit tests only; the rest ran above.
 cmake -S . -B build-release -G Ninja -DESCORT_WERROR=ON -DCMAKE_BUILD_TYPE=Release
-cmake --build build-release -j"$jobs"
+cmake --build build-release -j"$build_jobs"
 run_tests build-release -L '^unit$' || status=1
+wait_layers
 
 # The Debian package, built, installed, played and purged. The unit and
 # scenario tests that its build would run have run above: nocheck, unless
@@ -96,7 +137,7 @@ DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck} bash tests/install/package_test.s
 
 bash scripts/fuzz.sh || status=1
 
-if [ "${#second_try[@]}" -gt 0 ]; then
-  echo "test.sh: passed only on the second try: ${second_try[*]}"
+if [ -s "$work/second_try" ]; then
+  echo "test.sh: passed only on the second try: $(paste -sd' ' "$work/second_try")"
 fi
 exit "$status"
