@@ -143,6 +143,7 @@ export function createWatch({ state, words, say, timers, buttons, leave }) {
       '.': controls.step,
       ArrowRight: controls.step,
       f: controls.faster,
+      F: controls.faster,
       '+': controls.faster,
       Escape: controls.leave,
     };
