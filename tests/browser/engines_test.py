@@ -136,6 +136,12 @@ class EngineTest(base.SiteTestCase):
         page.wait_state("s.ended === 0")
         self.assertEqual(headless.kiroku().count(b"\r\n"), 1)
         self.assertEqual(page.stored_results(), headless.kiroku())
+        # Asked to keep the results once one is stored: what the engine said
+        # (one that asks the player has no answer here).
+        time.sleep(1)
+        persisted = page.wait_state("true")["persisted"]
+        sys.stderr.write("\nfigure: %s: navigator.storage.persist() answers %s\n" % (
+            base.ARGS.engine, "nothing within a second" if persisted is None else persisted))
         # The next visit starts at the title and its history shows that line.
         page.reload()
         self.assertIsNone(page.wait_state("s.waiting")["resumed"])

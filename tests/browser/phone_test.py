@@ -112,7 +112,15 @@ class PhoneTest(BrowserTestCase):
         if before_load:
             before_load(page)
         page.navigate(self.url + query)
+        if before_load is None:
+            self.wait_laid_out(page)
         return page
+
+    def wait_laid_out(self, page):
+        """The bar takes its last button once the game's code runs, and the
+        pad moves up with it: a tap before then may miss its key."""
+        page.wait_for("!document.getElementById('new').hidden || !document.getElementById('waiting').hidden")
+        next_frame(page)
 
     def tap_script(self, page, script, clock, lang="ja"):
         """Taps SCRIPT's keys on the pad, the keys up to each snapshot in
@@ -158,6 +166,7 @@ class PhoneTest(BrowserTestCase):
         self.wait_until_kept(page)
         go_offline(self.browser, page)
         page.reload()
+        self.wait_laid_out(page)
         steps = parse_script("<RET><RET>3<snap:history>")
         history = Headless(self.work, headless_script(steps), "00:00:27", headless.kiroku())
         for name in ("RET", "RET", "3"):
@@ -265,6 +274,41 @@ class PhoneTest(BrowserTestCase):
                     overlaps = (block["x"] < picture["right"] and picture["x"] < block["right"]
                                 and block["y"] < hint["bottom"] and picture["y"] < block["bottom"])
                     self.assertFalse(overlaps, (block, picture, hint))
+
+    def test_every_button_takes_a_finger_and_the_pad_keeps_clear_of_the_cut_out(self):
+        page = self.open_page()
+        page.wait_state("s.waiting")
+        for size in (PHONE_PORTRAIT, PHONE_LANDSCAPE, (360, 640, 3)):
+            with self.subTest(size=size):
+                emulate(page, *size, True)
+                next_frame(page)
+                small = page.evaluate(
+                    "[...document.querySelectorAll('#bar button')].filter(b => !b.hidden)"
+                    ".map(b => [b.id, b.getBoundingClientRect()]).filter(([, r]) => r.width < 44 || r.height < 44)"
+                    ".map(([id, r]) => id + ' ' + r.width + 'x' + r.height)")
+                self.assertEqual(small, [])
+        # A camera's cut-out at the side of a phone held sideways.
+        emulate(page, *PHONE_LANDSCAPE, True)
+        page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"left": 40, "right": 30}})
+        try:
+            page.evaluate("dispatchEvent(new Event('resize'))")
+            next_frame(page)
+            shown = self.page_box(page)
+            self.assertGreaterEqual(shown["left"]["x"], 40)
+            self.assertLessEqual(shown["right"]["right"], shown["vw"] - 30)
+            bar = page.evaluate("[...document.querySelectorAll('#bar button')].filter(b => !b.hidden)"
+                                ".map(b => b.getBoundingClientRect()).map(r => [r.left, r.right])")
+            self.assertTrue(all(left >= 40 and right <= shown["vw"] - 30 for left, right in bar), bar)
+        finally:
+            page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+
+    def test_without_full_screen_the_button_goes_and_the_page_says_how(self):
+        page = self.open_page(before_load=lambda page: page.send(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {"source": "delete Element.prototype.requestFullscreen;"}))
+        page.wait_state("s.waiting")
+        self.assertTrue(page.evaluate("document.getElementById('full').hidden"))
+        self.assertIn("ホーム画面に追加", page.evaluate("document.getElementById('message').textContent"))
 
     def test_the_pad_shows_for_a_finger_and_by_its_button(self):
         # A desktop: no pad until the first touch; then the Keys button
@@ -527,6 +571,17 @@ class PhoneTest(BrowserTestCase):
             time.sleep(0.05)
 
     def test_the_manifest_makes_it_installable(self):
+        # One in each language, the page's linked.
+        names = {}
+        for lang in ("ja", "en"):
+            page = self.open_page("?lang=" + lang)
+            manifest = page.evaluate(
+                "fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())")
+            self.assertEqual(manifest["lang"], lang)
+            names[lang] = manifest["name"]
+            page.close()
+        self.assertNotEqual(names["ja"], names["en"])
+        self.assertFalse(any("\u3040" <= c <= "\u9fff" for c in names["en"]), names["en"])
         page = self.open_page("")
         manifest = page.evaluate(
             "fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())")

@@ -3,9 +3,10 @@
 # that name.
 # cmake -DSITE=DIR -DWEB=DIR -P site.cmake
 #   SITE: the site folder, with escort.js, escort.wasm and the icons in it
-#   WEB:  src/platform/web, with index.html, sw.js, manifest.webmanifest and
+#   WEB:  src/platform/web, with index.html, sw.js, the manifests and
 #         the page's modules in page/
 configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+configure_file(${WEB}/manifest-en.webmanifest ${SITE}/manifest-en.webmanifest COPYONLY)
 
 # The page's modules, and what the page needs besides itself and them: the
 # files the service worker keeps.
@@ -13,7 +14,7 @@ file(GLOB modules RELATIVE ${WEB}/page ${WEB}/page/*.js)
 list(SORT modules)
 file(GLOB icons RELATIVE ${SITE} ${SITE}/escort-*.png)
 list(SORT icons)
-set(files escort.js escort.wasm manifest.webmanifest ${icons})
+set(files escort.js escort.wasm manifest.webmanifest manifest-en.webmanifest ${icons})
 
 # The build's name: changes whenever one of its files does.
 set(sums "")

@@ -104,9 +104,19 @@ export function createFit(win) {
     if (height !== undefined) element.style.height = height + 'px';
   }
 
+  // The screen's safe area (a camera's cut-out, rounded corners), as CSS
+  // gives it to the probe's padding.
+  const safeArea = document.getElementById('safe-area');
+  function insets() {
+    const style = safeArea ? win.getComputedStyle(safeArea) : null;
+    const side = (name) => (style && parseFloat(style.getPropertyValue('padding-' + name))) || 0;
+    return { left: side('left'), right: side('right') };
+  }
+
   // Lays the page out for the window as it is now.
   function layout() {
     laidOut = true;
+    const inset = insets();
     const ratio = win.devicePixelRatio || 1;
     const vw = document.documentElement.clientWidth;
     const vh = document.documentElement.clientHeight;
@@ -120,7 +130,7 @@ export function createFit(win) {
     if (padShown && portrait) {
       // Six keys and the room between the blocks across the width.
       const gap = parseFloat(win.getComputedStyle(pad).getPropertyValue('--gap')) || 0;
-      const key = Math.floor((vw - 4 * kPadMargin - 4 * gap) / 6);
+      const key = Math.floor((vw - inset.left - inset.right - 4 * kPadMargin - 4 * gap) / 6);
       pad.style.setProperty('--key', Math.max(kSmallestKey, Math.min(kLargestKey, key)) + 'px');
     }
 
@@ -134,8 +144,8 @@ export function createFit(win) {
       padHeight = Math.max(padLeft.offsetHeight, padRight.offsetHeight) + 2 * kPadMargin;
       roomHeight = Math.max(0, roomHeight - padHeight);
     } else if (padShown) {
-      roomLeft = padLeft.offsetWidth + 2 * kPadMargin;
-      roomWidth = Math.max(0, vw - roomLeft - padRight.offsetWidth - 2 * kPadMargin);
+      roomLeft = inset.left + padLeft.offsetWidth + 2 * kPadMargin;
+      roomWidth = Math.max(0, vw - roomLeft - padRight.offsetWidth - 2 * kPadMargin - inset.right);
     }
     hint.style.width = roomWidth + 'px';
     const hintHeight = hint.hidden ? 0 : hint.getBoundingClientRect().height;
@@ -169,12 +179,12 @@ export function createFit(win) {
 
     if (padShown && portrait) {
       const top = vh - barHeight - padHeight + kPadMargin;
-      place(padLeft, kPadMargin, top);
-      place(padRight, vw - kPadMargin - padRight.offsetWidth, top);
+      place(padLeft, inset.left + kPadMargin, top);
+      place(padRight, vw - inset.right - kPadMargin - padRight.offsetWidth, top);
     } else if (padShown) {
       const top = Math.max(kPadMargin, (vh - barHeight - padLeft.offsetHeight) / 2);
-      place(padLeft, kPadMargin, top);
-      place(padRight, vw - kPadMargin - padRight.offsetWidth,
+      place(padLeft, inset.left + kPadMargin, top);
+      place(padRight, vw - inset.right - kPadMargin - padRight.offsetWidth,
         Math.max(kPadMargin, (vh - barHeight - padRight.offsetHeight) / 2));
     }
     Object.assign(shown, {

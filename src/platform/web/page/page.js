@@ -40,6 +40,7 @@ const state = {
   beeps: 0,
   tones: 0,
   resultsKept: 0,
+  persisted: null, // what the browser answered when asked to keep the results
   firstPictureMs: null, // from navigation to the first picture not all black
   firstPaintMs: null, // ... and to the frame that shows it
   keyToPicture: [], // ms from a key to the picture it led to
@@ -386,7 +387,15 @@ win.escortPage = Object.assign(page, { fit: fit.shown, showPad: pad.show, build:
 
 button(againButton, () => keys.restart());
 button(doc.getElementById('save'), savePicture);
-button(doc.getElementById('full'), toggleFullScreen);
+// Where a page cannot have the whole screen (phones of one maker) the
+// button would do nothing: it goes, and the page says once how to get it.
+const fullButton = doc.getElementById('full');
+if (typeof doc.documentElement.requestFullscreen === 'function' && doc.fullscreenEnabled !== false) {
+  button(fullButton, toggleFullScreen);
+} else {
+  fullButton.hidden = true;
+  bar.say(words.installForFullScreen);
+}
 button(doc.getElementById('language'), switchLanguage);
 button(newButton, askNewGame);
 button(copyButton, copyResults);

@@ -250,7 +250,25 @@ export function createResultsStorage({ module, win, lock, notice, words, state }
     storageLost = false;
     notice('');
     state.resultsKept += 1;
+    askToPersist();
     return true;
+  }
+
+  // Once results are stored, the browser is asked not to clear them when
+  // it runs short of room; state.persisted has its answer.
+  let persistAsked = false;
+  function askToPersist() {
+    const storage = win.navigator.storage;
+    if (persistAsked || !storage || typeof storage.persist !== 'function') return;
+    persistAsked = true;
+    storage.persist().then(
+      (granted) => {
+        state.persisted = granted;
+      },
+      () => {
+        state.persisted = false;
+      },
+    );
   }
 
   // Mounts the folder and, once this page holds the lock, loads it from

@@ -13,7 +13,7 @@ export const kWords = {
       '駆逐艦の艦長として輸送船団を守り、ソナーを頼りに2隻のUボートを爆雷とヘッジホッグで沈める' +
       'ターン制の対潜水艦戦ゲーム。ブラウザでそのまま遊べます。',
     hint:
-      'カーソルキーで選んで変え、Return で決定。数字を打って Return、問いには Y か N。' +
+      '▲▼◀▶ (カーソルキー) で選んで変え、Return で決定。数字を打って Return、問いには Y か N。' +
       '兵器メニューでは Space で投下する舷を選びます。',
     again: 'もう一度',
     save: '画像を保存',
@@ -90,6 +90,7 @@ export const kWords = {
     watchBadFile: (why) => 'このファイルは escort の記録ではありません (' + why + ')。',
     watchNotHanded: 'このブラウザでは記録を渡せませんでした。',
     newGameWaits: '成績を保存できてから新しいゲームを始めます。',
+    installForFullScreen: 'このブラウザには全画面がありません。ホーム画面に追加すると全画面で遊べます。',
     newGameQuestion: '途中のゲームをやめて、タイトルから新しく始めますか? 今のゲームは消えます (成績は残ります)。',
     newGameKeep: '続ける',
     newGameDrop: 'やめて新しく始める',
@@ -113,7 +114,7 @@ export const kWords = {
       'sonar and sink two U-boats with depth charges and the hedgehog before their torpedoes ' +
       'find you. Plays in the browser.',
     hint:
-      'Cursor keys choose and change, Return carries out; type numbers and Return; ' +
+      '▲▼◀▶ (the cursor keys) choose and change, Return carries out; type numbers and Return; ' +
       'answer Y or N; Space marks a side in the weapon menu.',
     again: 'Play again',
     save: 'Save picture',
@@ -194,6 +195,7 @@ export const kWords = {
     watchBadFile: (why) => 'This file is no escort recording (' + why + ').',
     watchNotHanded: 'This browser would not hand the recording over.',
     newGameWaits: 'A new game starts once your results are stored.',
+    installForFullScreen: 'This browser has no full screen: add the page to your home screen to play it full screen.',
     newGameQuestion: 'Leave the game in progress and start again at the title? This game is lost; your results stay.',
     newGameKeep: 'Keep playing',
     newGameDrop: 'Start a new game',
@@ -271,6 +273,9 @@ export function pageWords(win) {
     }
     const switcher = doc.getElementById('language');
     if (switcher) switcher.lang = language === 'ja' ? 'en' : 'ja';
+    // Installed, the page is named in its language.
+    const manifest = doc.querySelector('link[rel="manifest"]');
+    if (manifest) manifest.setAttribute('href', language === 'en' ? 'manifest-en.webmanifest' : 'manifest.webmanifest');
   }
 
   // The switch: remembers the other language and shows the page in it. A
