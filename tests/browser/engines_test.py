@@ -4,13 +4,16 @@ server) and Firefox ESR through WebDriver BiDi. In each, a battle played by
 keys draws escort-headless's pictures; a stored result is kept over a
 reload; a reload mid-battle comes back; a second tab waits for the first; a
 page back from the back-forward cache is still the one writer; a reload with
-the server gone plays from the service worker's copy.
+the server gone plays from the service worker's copy; a #watch= link plays
+the window's recording to the headless picture, and a cut one starts
+nothing.
 
 usage: engines_test.py --engine chromium|webkit|firefox --site DIR
        --headless ESCORT-HEADLESS [unittest options]
 Exit status 77 (skipped) when that engine, Xvfb (for WebKit) or
 ImageMagick is not installed."""
 
+import json
 import os
 import shutil
 import sys
@@ -211,6 +214,22 @@ class EngineTest(base.SiteTestCase):
         second.wait_state("s.ended === 0")
         self.assertEqual(headless.kiroku().count(b"\r\n"), 2)
         self.assertEqual(second.stored_results(), headless.kiroku())
+
+    def test_a_watch_link_plays_its_battle_and_a_damaged_one_starts_nothing(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "recordings",
+                               "window_battle.keys")) as f:
+            recording = f.read()
+        page = self.open_page()
+        page.wait_state("s.waiting")
+        fragment = page.evaluate("import('./watch_link.js').then((m) => m.encodeWatch(%s))" %
+                                 json.dumps(recording))
+        page.navigate(self.url + "?pauses=0" + fragment)
+        page.wait_state("s.watch && s.watch.ended", timeout_s=60)
+        self.expect_picture(page, base.Headless(self.work, recording, "00:00:00", b"").png("final"), "watched")
+        page.navigate(self.url + "?pauses=0" + fragment[:-6])
+        state = page.wait_state("s.watchRefused")
+        self.assertFalse(state["watching"])
+        self.assertIsNone(state["firstPictureMs"])
 
     def test_a_reload_with_the_server_gone_plays_from_the_service_workers_copy(self):
         page = self.open_page()
