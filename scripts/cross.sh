@@ -10,7 +10,8 @@
 #   ARCH           i386, arm64 or s390x (default: all three)
 #   --native DIR   the native build that gives the generators and the runner
 #                  to compare with (default build/, made when missing)
-#   --runs N       how many generated runs to compare (default 100)
+#   --runs N       how many generated runs to compare (default 100, and
+#                  seed 1392, which excess precision on i386 changes)
 #   --snap-pauses  compare a snapshot at every pause too
 #   --unit-only    of the tests, build and run only the library's unit tests
 #   --no-tests     leave the unit and scenario tests out (build and compare)
@@ -75,6 +76,9 @@ target_root() {
   echo "$dir"
 }
 
+# A run whose pictures x87's excess precision changes (a hedgehog ring a
+# metre west): compared beside the first ones.
+x87_seed=1392
 declare -A qemu=([i386]=qemu-i386 [arm64]=qemu-aarch64 [s390x]=qemu-s390x)
 status=0
 for arch in "${arches[@]}"; do
@@ -98,7 +102,7 @@ for arch in "${arches[@]}"; do
       status=1
   fi
   python3 tests/arch/compare_runs.py --reference "$native/escort-headless" \
-    --candidate "$dir/escort-headless" --emulator "${qemu[$arch]}" --seeds "1-$runs" \
+    --candidate "$dir/escort-headless" --emulator "${qemu[$arch]}" --seeds "1-$runs,$x87_seed" \
     --jobs "$jobs" "${snap_pauses[@]}" || status=1
 done
 exit "$status"

@@ -89,8 +89,12 @@ def compare_seed(reference, candidate, seed, snap_pauses):
 
 
 def seed_range(text):
-    first, _, last = text.partition("-")
-    return range(int(first), int(last or first) + 1)
+    """FIRST-LAST, or several of them and single seeds: 1-100,1392."""
+    seeds = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        seeds.extend(range(int(first), int(last or first) + 1))
+    return seeds
 
 
 def main():
@@ -98,7 +102,8 @@ def main():
     ap.add_argument("--reference", required=True, help="the build machine's escort-headless")
     ap.add_argument("--candidate", required=True, help="the escort-headless to compare with it")
     ap.add_argument("--emulator", default="", help="what runs the candidate (e.g. qemu-s390x)")
-    ap.add_argument("--seeds", type=seed_range, default=seed_range("1-100"), help="FIRST-LAST")
+    ap.add_argument("--seeds", type=seed_range, default=seed_range("1-100"),
+                    help="FIRST-LAST[,SEED...]")
     ap.add_argument("--snap-pauses", action="store_true", help="a snapshot at every pause too")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     args = ap.parse_args()

@@ -5,7 +5,8 @@
 # multiarch (scripts/install-deps.sh dev installs arm64's). Then the package
 # must be for ARCH, its programs ARCH's, and its escort-headless, run under
 # qemu-user with those libraries, must play the first generated runs exactly
-# as the native runner does: the first 100 (tests/arch/compare_runs.py).
+# as the native runner does: the first 100 and the one x87 floats change
+# (tests/arch/compare_runs.py).
 #
 # usage: cross_package_test.sh SOURCE-DIR NATIVE-HEADLESS [ARCH] (default arm64)
 # Skipped (status 77) where dpkg does not know ARCH.
@@ -57,7 +58,7 @@ headless="$work/root/usr/games/escort-headless"
 said=$("${qemu[$arch]}" -L / "$headless" --version) || fail "--version under ${qemu[$arch]} failed"
 [ "$said" = "escort-headless ${version%-*}" ] || fail "--version says \"$said\""
 python3 "$source_dir/tests/arch/compare_runs.py" --reference "$native_headless" \
-  --candidate "$headless" --emulator "${qemu[$arch]} -L /" --seeds 1-100 ||
+  --candidate "$headless" --emulator "${qemu[$arch]} -L /" --seeds 1-100,1392 ||
   fail "the packaged runner plays differently"
 echo "cross package test: escort_${version}_$arch.deb built; its runner plays as the native one"
 rm -rf "$work"
