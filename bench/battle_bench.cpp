@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The cost of one battle turn without pauses and of a full plot redraw. A
 // turn should stay well under 1/100 of a 60 Hz frame.
 #include <benchmark/benchmark.h>

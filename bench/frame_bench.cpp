@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Composing the 640 x 400 picture from the two layers, next to a plain copy
 // of a frame's bytes: a frame should cost at most three copies.
 #include <benchmark/benchmark.h>

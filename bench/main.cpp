@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The benchmark binary's main: the usual table, then the ratios that the
 // targets are set in, read from this one run.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Reading a results file of 10,000 records through the reading rule, next to
 // reading the same bytes raw.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The screen work of one battle turn, and its parts, so that drawing stays
 // far below what the pauses take.
 #include <benchmark/benchmark.h>

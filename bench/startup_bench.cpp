@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Start-up to the title screen: escort-headless as a whole process (it exits
 // 3 at the first key wait, after writing its final snapshot), and the parts:
 // the game's own start-up in this process, and the snapshot it writes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A host that types the fuzzer's bytes as keys and ends the run when they
 // are used up, so a fuzz input can never wait for ever.
 #pragma once

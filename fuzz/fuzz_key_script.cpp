@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The headless runner's key script and clock argument on arbitrary bytes: a
 // script gives keys the keyboard can type, well-named snapshots and times of
 // day, or an error with its line in one short line of text; written back as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Line input with the fuzzer's bytes as the player's keys: the first byte
 // picks the question and the two after it where the prompt starts (row 25
 // and column 80 make the prompt wrap and scroll). Answers keep their rules;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // print_using with any format and up to four items of either kind, written
 // from any cell: it writes its line or stops with fatal error 5 (a format
 // without a field) or 13 (an item of the wrong kind), nothing else.

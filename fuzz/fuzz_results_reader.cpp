@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The results file's reading rule on arbitrary bytes: every file gives its
 // records or a numbered fatal error, and what store_result writes reads back
 // as the same numbers.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # cmake -DPNG=FILE -DOUT=FILE -P embed_icon.cmake: the window's icon, a PNG
 # file, as the bytes of kWindowIconPng (platform/sdl/window_icon.h).
 file(READ ${PNG} bytes HEX)

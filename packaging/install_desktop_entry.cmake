@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Runs at install time: writes escort.desktop for the prefix being installed
 # to, naming the game by its full path, and installs it.
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)

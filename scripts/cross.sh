@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The same game on other Debian architectures: builds escort-headless and the
 # unit and scenario tests with Debian's cross compilers
 # (cmake/toolchains/ARCH.cmake), runs those tests under qemu-user, and plays

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Makes the upstream tarball ../escort_VERSION.orig.tar.xz beside the clone
 # from a commit (HEAD unless one is named), for `dpkg-buildpackage -S`.
 # The same commit always gives the same bytes: git archive stamps every file

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs them side by
 # side, each for a bounded time (FUZZ_SECONDS, default 45) over its seed
 # corpus in fuzz/corpus/<target>/. New inputs go to a scratch corpus, never

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Makes the golden battles of tests/golden anew from a build's escort-headless
 # and prints what changed in them, for review; then says which English texts
 # no golden shows. A changed golden is a changed game: review every change and

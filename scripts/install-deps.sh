@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages of one set, those missing only; uses sudo when
 # not root.
 #
@@ -20,7 +22,7 @@ dev=("${play[@]}" emscripten nodejs python3
   pkg-config clang libclang-rt-14-dev clang-tidy-14
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick desktop-file-utils
-  debhelper dpkg-dev lintian appstream autopkgtest
+  debhelper dpkg-dev lintian appstream autopkgtest reuse
   googletest chromium-headless-shell python3-websocket webkit2gtk-driver firefox-esr
   g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
   zlib1g-dev:arm64 libpng-dev:arm64 libsdl2-dev:arm64 libx11-dev:arm64

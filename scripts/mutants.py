@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """A small mutator for the game's C++ core and its English texts.
 
 Each mutant is one small change of the kind an edit makes by accident: an

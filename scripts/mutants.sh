@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Mutation testing, run by hand (never in CI: the whole core takes hours).
 #
 #   scripts/mutants.sh                 the usual sample of the C++ core, then the page

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds escort and starts it. It keeps your
 # results in your own folder (~/.local/share/escort); its arguments go to
 # the game (--here plays in the current directory).

@@ -1,5 +1,8 @@
 #!/bin/bash
-# Installs what is missing, then builds escort twice, plainly in build/ and
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
+# Installs what is missing, checks that every file names its licence (reuse
+# lint), then builds escort twice, plainly in build/ and
 # with the address and undefined-behaviour sanitizers in build-sanitize/,
 # and runs every test on both (the random play soak among them). The
 # real-window test runs in the plain build, clang-tidy on its compile
@@ -30,6 +33,23 @@ if [ "$jobs" -ge 8 ]; then
   overlap=yes
   build_jobs=$((jobs - 2))
 fi
+
+# Every file names its copyright and licence: two SPDX lines at its top, or
+# an entry of .reuse/dep5 for a file that cannot carry a comment.
+reuse_log=$(mktemp)
+if ! reuse lint >"$reuse_log" 2>&1; then
+  cat "$reuse_log"
+  missing=$(sed -n '/^# MISSING COPYRIGHT AND LICENSING INFORMATION/,/^# /{s/^\* //p}' "$reuse_log")
+  echo "test.sh: reuse lint failed. Files without SPDX lines:${missing:+ }$(echo "$missing" | paste -sd' ')"
+  # Spelt in two, or reuse would read these lines as this file's own.
+  spdx=SPDX
+  echo "test.sh: give each two lines at its top, in its own comment syntax:"
+  echo "  $spdx-FileCopyrightText: 2026 Seed 35fadcaf maintainers"
+  echo "  $spdx-License-Identifier: MIT"
+  echo "test.sh: or, where a file cannot carry a comment, name it in .reuse/dep5"
+  status=1
+fi
+rm -f "$reuse_log"
 
 # Runs the tests of the build directory $1 that ctest's further arguments
 # pick, each once: a test that fails has failed.

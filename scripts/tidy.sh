@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Runs clang-tidy with the checks of .clang-tidy over src/ and tools/, on the
 # compile commands of build/ (BUILD_DIR; configured when missing), JOBS at a
 # time. Prints one line a finding; exit status 1 when there is any.

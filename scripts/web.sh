@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the browser version of escort into
 # build-web/site/ (the page, the game, its icons and its service worker: a
 # folder any static web host can serve as it is) and serves it on

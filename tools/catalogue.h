@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The translation catalogue at build time: reading a gettext PO file, finding
 // the texts the game shows in its sources, and checking that every one has an
 // English that fits its screen. make_catalogue runs this on po/en.po and

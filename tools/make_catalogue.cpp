@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Build-time check and generator of the English catalogue: reads po/en.po and
 // the game's sources, refuses a catalogue that leaves a game text without its
 // English or gives one that does not fit its screen, and writes the table the

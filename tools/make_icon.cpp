@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Build-time tool: the application icon, cut from the game's own destroyer
 // picture. Draws the picture on a screen nobody watches, composes the frame
 // as the window shows it, and writes square PNGs of the ship on its sea, one

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Build-time generator of the constant tables behind the text codec and the
 // frame composer:
 //   - 8 x 16 glyphs for single bytes (JIS X 0201 roman and katakana PCF font),

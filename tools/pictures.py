@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Designs the two built-in pictures and checks them.
 
 The title lettering (大西洋の戦い, one character per cell) is laid out as

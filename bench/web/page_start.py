@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The page's start-up against its floor, in one run: headless Chromium on
 the phone profile (390 x 844 at density 3, touch), a fresh browser context
 for each start, the site served gzip-compressed from a loopback port.

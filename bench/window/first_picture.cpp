@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Times a program's first picture: starts it, waits until the window it
 // maps on this X display shows a pixel that is not black, prints the
 // milliseconds from the start to then, and kills the program.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The floor for the window's start-up: the least an SDL2 program does to put
 // a picture on the screen as escort does (a window of the same size, a
 // renderer, a 640 x 400 streaming texture, one present). Stays up until it is

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The window's start-up against its floor: in one run, pairs of whole
 # processes under Xvfb, escort to its title picture and a bare SDL2 program
 # (startup_floor.cpp: the same window, renderer and texture, one picture) to

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Debian arm64: fused multiply-adds in the instruction set.
 set(ESCORT_CROSS_GNU_TYPE aarch64-linux-gnu)
 set(ESCORT_CROSS_MULTIARCH aarch64-linux-gnu)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Cross building with Debian 12's cross compilers (g++-<gnu-type>), for the
 # architecture file that includes this one (i386.cmake, arm64.cmake,
 # s390x.cmake); the programs and tests run under qemu-user.

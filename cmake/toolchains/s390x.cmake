@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Debian s390x: big-endian, fused multiply-adds in the instruction set.
 set(ESCORT_CROSS_GNU_TYPE s390x-linux-gnu)
 set(ESCORT_CROSS_MULTIARCH s390x-linux-gnu)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Battle display: status panel and sonar scope, tactical plot, the destroyer's outline.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // What every part of the battle stands on: the sea area, the bearing between
 // two points, and leaving the battle from any depth.
 #pragma once

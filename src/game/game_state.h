@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The one record of all program state. Every field is zero or empty when the
 // program starts; numbers are single precision unless typed otherwise; tables
 // carry their stated upper bounds and check every index (error 9).

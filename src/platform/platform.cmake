@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The native hosts and the code they share. Included by the top
 # CMakeLists.txt after escort_core; the browser's host has web/web.cmake.
 set(ESCORT_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})

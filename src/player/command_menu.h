@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Command menu: the menu texts, the two menus' drawing, the orders of a turn.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Hedgehog: firing, impact, hit tests while the patterns sink, end of the attack.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The results file KIROKU.DAT: appending a result and the reading rule.
 #pragma once
 

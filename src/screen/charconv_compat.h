@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // std::to_chars for float and std::from_chars for double, with the same
 // results, for standard libraries that have only their integer forms (the
 // browser build's). Where the standard library has them, it is used.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Control transfers of the game. Each is thrown where it happens and caught
 // at exactly one place, so no routine has to test a flag after every call.
 #pragma once

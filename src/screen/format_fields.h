@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The fields of a print_using format, as the formatter finds them. The
 // catalogue checker reads formats with the same rules, so a translated format
 // is held to the fields the game's own has.

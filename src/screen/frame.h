@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The 640 x 400 picture of a Screen: the pixel plane in its drawing colours
 // with the text grid laid over it, as every host shows it. No window system
 // in here; a host uploads the pixels where it likes.

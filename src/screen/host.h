@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The small interface between the screen model and the machine it runs on.
 // Three hosts implement it (the SDL window, the headless runner, the browser
 // page), and the recording and replaying hosts wrap one of them. The game

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The keys as `inkey` hands them to the game: a character key is its one
 // byte; a cursor key is the byte 0 and the key's scan code, as the game's
 // machine gave them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The game's number rules, in one place.
 //
 // - Arithmetic is single precision (`float`) unless a field is typed otherwise.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Set-up, clearing and change tracking of the screen model. The text layer is
 // in screen_text.cpp, drawing in screen_plane.cpp, keys, time and chance in
 // screen_input.cpp.

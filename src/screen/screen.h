@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The screen, input and timing model: an 80 x 25 text grid of Shift-JIS bytes
 // over a 640 x 400 plane of drawing colours, with the game's formatted output,
 // world-window drawing, key polling, line input, pauses, bell, clock and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Keys, line input, pauses, bell, clock, random numbers and the ending of the
 // program.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The pixel plane: viewport and world window, lines, boxes, circles and the
 // flood fills. Everything is clipped to the viewport (the set_view border to
 // the plane) before a pixel is touched.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The text layer: cells, cursor, new lines and scrolling, free-format numbers
 // and formatted output.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The game's texts are Shift-JIS (code page 932) byte strings: one column per
 // byte. Source literals stay readable UTF-8 and are converted here.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The game's texts in another language. Every text the game shows is looked
 // up where it is put on the screen; the texts the game keeps and compares
 // (orders, labels, answers) stay its own Japanese bytes.

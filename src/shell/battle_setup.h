@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Battle set-up: the battle screen, the random start positions, the stocks.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The destroyer's step of a turn: the turn count, the orders, the move.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The title picture and the destroyer picture, drawn from built-in lists.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Program flow: start-up, briefing, main menu, battle announcement, end of battle.
 #pragma once
 

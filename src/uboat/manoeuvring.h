@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // U-boat manoeuvring: random course, speed and depth, move, mark.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Torpedo outcome: a hit sinks the destroyer, a miss is announced.
 #pragma once
 

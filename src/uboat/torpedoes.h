@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Torpedo attack and run, and the destroyer's hull points and decoy.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Plays the random play soak's key scripts through two escort-headless
 builds and compares what each leaves, byte for byte: the exit line and
 status, standard error, every snapshot (text, attributes, PNG; with

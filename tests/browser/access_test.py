@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The page for players who do not see the picture or do not use a mouse:
 the 25 rows in the accessibility tree as escort-headless writes them, the
 live region that says what changed, the text view, and the page's buttons

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """What the browser tests share: the arguments, key scripts and their
 escort-headless pictures to compare with, and the base classes that serve
 the site, play scripts into a page and keep the work folder of a class

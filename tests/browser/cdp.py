@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Debian's headless Chromium over the DevTools protocol: its pages in
 browser contexts of their own, real key, touch and mouse events, and its
 device emulation for the phone tests."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """What every browser of the tests shares: the site folder served on a
 loopback port, and the page's own questions (its state, its canvas, its
 stored files) asked in JavaScript, whichever protocol carries them."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The game and its results in each browser engine: Chromium over the
 DevTools protocol, WebKitGTK through WebKitWebDriver (under a virtual X
 server) and Firefox ESR through WebDriver BiDi. In each, a battle played by

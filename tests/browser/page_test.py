@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The browser page in Debian's headless Chromium: key scripts typed as real
 key events, the canvas compared pixel for pixel with escort-headless
 snapshots of the same keys, the results kept in IndexedDB across reloads,

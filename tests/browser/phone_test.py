@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The page on phones, tablets and desktop windows, in Debian's headless
 Chromium: a battle played by taps on the pad alone and compared pixel for
 pixel with escort-headless, the picture's place and scale, held keys, the

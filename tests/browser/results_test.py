@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The player's results in and out of the page: "Download results" gives
 KIROKU.DAT byte for byte; "Import results" takes a desktop KIROKU.DAT (made
 here by escort-headless) after the game's own reader has read it, into an

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """A game in the browser is never lost: a reload, or the browser closed and
 opened again, comes back to the screen it left with the same results; a run
 that ended, one dropped by "New game" and one kept by another build are not

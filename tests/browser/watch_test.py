@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Watching a battle on the page: a recording made by the window's escort
 --record, opened as a .keys file or carried by a #watch= link, plays to the
 pictures escort-headless shows for it; the watch's controls (pause and go

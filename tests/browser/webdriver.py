@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The two other browser engines, as Debian packages them: WebKitGTK's
 MiniBrowser through WebKitWebDriver (classic W3C WebDriver over HTTP, in a
 virtual X server of its own) and Firefox ESR through its built-in WebDriver

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The build-time check of po/en.po: reading PO files, finding the game's
 // texts in its sources, and refusing catalogues that would break a screen.
 #include "catalogue.h"

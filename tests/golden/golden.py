@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Golden battles: key scripts played by escort-headless and compared, byte
 for byte, with what the game showed and stored when the goldens were made.
 

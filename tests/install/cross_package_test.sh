@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The Debian package cross-built as a porter or a buildd for another
 # architecture builds it: dpkg-buildpackage -a ARCH -Pcross,nocheck on a copy
 # of the working tree, with the architecture's libraries installed by

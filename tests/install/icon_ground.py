@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Checks that each icon is a ship on a transparent ground: an RGBA PNG
 whose top corners (the night sky) are transparent and whose bottom row (the
 sea) is opaque. Prints what is wrong and ends with status 1.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix whose name holds a blank, a quote
 # and a dollar sign, and checks what arrived: the programs, the desktop
 # entry, the icons, the AppStream metainfo and the manual pages; then runs

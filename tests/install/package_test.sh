@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The Debian package as a user and a packager meet it: from a copy of the
 # working tree, committed as it is, makes the upstream tarball with
 # scripts/dist.sh and builds the source and binary packages with

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """How play_set_test.py reads dpkg-query -S: each file's packages, a
 diverted file's among them."""
 

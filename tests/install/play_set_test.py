@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """What building and starting the game needs is in install-deps.sh's play set.
 
 Every file the game's build reads from the system (the tools it runs, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The English changes nothing but the words. language_twin takes
 // escort-headless's arguments and runs the key script twice in this process:
 // in Japanese in the current directory, exactly as escort-headless would

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The three texts that teach the game say the same: the player's guide
 (docs/playing.md), the manual page's HOW TO PLAY (packaging/escort.6.in) and
 the page's "?" panel (src/platform/web/index.html, its English and its

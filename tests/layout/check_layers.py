@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Checks that the include arrows between the folders of src/ point one way.
 
 Each folder has a level; a file may include its own folder and folders of a

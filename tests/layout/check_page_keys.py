@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Checks that the page and the web host agree on the codes of the keys.
 
 page.js hands each key to web_host.cpp as a number: a character as its own

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """The tables of src/shell/pictures.cpp are those tools/pictures.py lays out.
 
 The script designs and checks the two pictures and prints their tables; the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The list of the player's battles, under Node: what a line says, the
 // newest 50 kept, the lines a results file has stored.
 import assert from 'node:assert/strict';

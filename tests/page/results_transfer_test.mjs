@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The results an import leaves, under Node: added after the page's lines
 // (an unfinished last line ended first), or in their place.
 import assert from 'node:assert/strict';

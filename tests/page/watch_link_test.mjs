@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The watch link's encoding, under Node: a recording comes back from its
 // link byte for byte, a 300-turn battle's link stays short, and a link that
 // is damaged, cut, of something else or of no recording is refused.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The battle screen, a few turns of orders and scrolling, and quitting from
 // the command menu, as a player meets them.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Clock settings inside key scripts, and the snapshots of --snap-pauses, as
 // a recorded battle and a translator meet them.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The results file on a disk that fails: a battle's result that cannot be
 // stored stops the program with its numbered error, and nothing already
 // stored is lost. Played through escort-headless on real file systems: a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // escort's command line, run with no display at all: what it says and does
 // before it would open a window.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // What the player's guide (docs/playing.md) teaches, played through
 // escort-headless: its first battle wins as it says, and each trap it warns
 // of is there. When one of these fails the game and the guide disagree, and

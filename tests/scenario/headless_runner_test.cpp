@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The runner's contract as a player's sessions meet it.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The English screens as a player meets them through escort-headless
 // --lang en, and the runner staying Japanese unless told.
 #include <gtest/gtest.h>

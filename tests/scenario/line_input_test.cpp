@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Typed lines as a hostile player types them, through escort-headless: a line
 // far too long, wrong answers again and again, a question asked a second
 // time. The screen around the question must come out as it would have.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // KIROKU.DAT locked by another program while the runner stores a result: it
 // waits for the file without end only up to its bound, says on standard error
 // that it waits, and stores its line once the file is let go.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A battle's result line in KIROKU.DAT, written once, and read back.
 #include <gtest/gtest.h>
 

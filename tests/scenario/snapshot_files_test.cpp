@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The snapshot files in a folder that others share or have tampered with:
 // each file is written under a name of the run's own and renamed into place,
 // so runs at once never mix or lose their files, a link planted in the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Start-up, the briefing and the main menu, as a player meets them.
 #include <gtest/gtest.h>
 

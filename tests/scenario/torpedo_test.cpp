@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Torpedo salvos as a player meets them. With the clock's seconds at 06 the
 // first U-boat fires a fan of three at the destroyer steaming north at 15
 // knots in turn 1; the fan misses in turn 17, and a single torpedo fired in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The weapons as a player meets them, through escort-headless: a depth-charge
 // attack from the menu, its explosion turn and a sinking; a hedgehog salvo
 // from firing to its miss.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Random play soak for escort-headless.
 
 Each seed makes one key script of a few thousand keys that plays through the

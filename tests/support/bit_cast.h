@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // std::bit_cast, or its equivalent where the standard library has none yet
 // (the browser build's).
 #pragma once

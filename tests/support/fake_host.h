@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A host for unit tests: keys come from a list, time does not pass, the
 // clock is fixed, and everything the game asks of the machine is counted.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Temporary directories for the tests: a fresh empty one that goes with its
 // owner, and a fixture that runs each test inside one, since the game keeps
 // KIROKU.DAT in the current directory.

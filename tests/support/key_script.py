@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Key scripts as escort-headless reads them (docs/headless.md), for the
 tests written in Python: the soak writes them, the browser tests read them
 to type their keys into a page and hand them to the runner."""

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // How a failed check prints the game's own types: by name, not as the bytes
 // GoogleTest shows for a type it does not know.
 #pragma once

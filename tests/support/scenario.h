@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Scenario tests: a key script run through escort-headless in a fresh
 // directory, and what it left behind (snapshots, KIROKU.DAT, the exit line).
 //

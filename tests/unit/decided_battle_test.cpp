@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A battle is decided from the moment nothing the player can still do changes
 // the line it will store: its result is taken then, before the scene that
 // shows it plays, so a program made to end during that scene still stores it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 #include "uboat/manoeuvring.h"
 
 #include <gtest/gtest.h>

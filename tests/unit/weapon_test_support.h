@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A battle context for the weapon tests: a real Screen on a FakeHost that
 // also remembers what the message box showed at every wait, so a message
 // that is wiped again before the routine returns can still be checked.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Fails when a screen of the golden battles shows a character beyond ASCII
 and the half-width katakana that the page's font has no glyph for: the
 page would draw it blank. The screens are escort-headless's (.txt, UTF-8),

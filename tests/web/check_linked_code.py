@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 """Fails when the page's game code links any of the C++ library's streams
 or locales: they cost the page a third of its size for nothing it needs
 (its files are read and written with the C library's calls).

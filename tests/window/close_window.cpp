@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Asks an X window to close, as a window manager's close button does.
 #include <X11/Xlib.h>
 

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # English in the real window: escort started with LANG=en_US.UTF-8 and no
 # --lang shows the English screens, pixel for pixel the headless runner's
 # --lang en snapshots; and --lang ja wins over that locale.

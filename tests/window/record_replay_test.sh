@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Recorded battles in the real window: a battle typed with xdotool under
 # escort --record replays through escort-headless to the same KIROKU.DAT and
 # the same picture; escort --replay plays it in the window to the same

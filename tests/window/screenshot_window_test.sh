@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # F12 in the real window: runs escort in a virtual X server and checks that
 # F12 saves the picture as a new PNG in the current directory, equal pixel
 # for pixel to the headless snapshot of the same screen; that a taken name

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The window as the desktop shows it: its title is the desktop entry's name,
 # and its icon is the one the build cut from the destroyer picture, pixel for
 # pixel.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # What the real-window tests share, sourced by each: the tools they need, a
 # work directory kept when the test fails, a virtual X server, the game's

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The window when something outside the game acts on it: closed, destroyed,
 # its display killed, or sent a signal, in the middle of a battle's ending, it first stores the line the
 # game would have stored; closed before that, it stores nothing. While

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Writes the icon an X window gives the window manager (_NET_WM_ICON, its
 // first image) as a PAM file, for ImageMagick to compare.
 #include <X11/Xatom.h>

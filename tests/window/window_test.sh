@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The real window: runs escort in a virtual X server, types the first keys of
 # a game with xdotool and checks every pixel of the window against the
 # headless picture of the same keys. Also checks that the bell reaches the

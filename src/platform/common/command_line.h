@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The command line of both programs: long options from one table, from which
 // the usage line and the --help text are made too, so every option is named
 // and every mistake is reported the same way.

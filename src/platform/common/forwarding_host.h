@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A host that passes every call on to another: the base of the hosts that
 // sit between the game and a window or page and change a call or two.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Key scripts: what escort-headless reads, escort --record writes and
 // escort --replay plays; and the runner's clock argument.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // How the 640 x 400 picture fits a window's drawable: the window's rule.
 // The page has a different rule of its own (web/fit.js): a whole multiple
 // only when it fills the room within 10 %, else a sharp bilinear exact fit.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Where the window's game keeps a player's results and F12 pictures unless
 // told to play in the current directory (--here): the player's own folders,
 // found the way the XDG base and user directories say.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // escort --record: every key the game takes and every reading of the clock,
 // written as a key script while the game runs.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // escort --replay: a key script played in the window at the game's own pace.
 #pragma once
 

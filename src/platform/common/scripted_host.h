@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The hand-over shared by the window's replay and the page's resume: the
 // game takes a script's keys and clock until the script is used up (or the
 // keyboard takes over), then the inner host's, once and for good.

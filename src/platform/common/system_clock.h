@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The machine's clock as the game reads it: the local time of day, to the
 // hundredth of a second. The window and the page read it alike.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The text grid as a player reads it: a row of cells as UTF-8 text. The
 // headless runner's .txt snapshots and the page's text mirror both use it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // escort-headless: the game on an in-memory screen, keys from a script.
 #include <cstdint>
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Snapshots of the screen: NAME.txt (the text layer in UTF-8), NAME.attr (the
 // text colour codes) and NAME.png (the picture).
 #pragma once

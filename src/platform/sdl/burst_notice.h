@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A notice that something the player keeps doing cannot be done (F11 where no
 // window manager makes the window full screen): said once for a burst of
 // tries, not again for each one, so the title does not keep flashing.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT, SIGHUP, SIGQUIT and SIGPIPE (a logout, Ctrl+C or the
 // Ctrl+\ key in the terminal, a closed terminal or pipe) end the game as its
 // close button does: the window's host sees them at its next event, so a

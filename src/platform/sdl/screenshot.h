@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // F12 in the window: the picture saved as a PNG in the current directory,
 // under a name that carries the date and time and never replaces a file.
 #pragma once

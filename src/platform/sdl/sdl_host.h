@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The windowed host: an SDL window that shows the 640 x 400 picture scaled
 // up, reads the keyboard, beeps through SDL audio and reads the local clock.
 // SDL itself stays in sdl_host.cpp; this header only names its types.

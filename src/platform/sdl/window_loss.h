@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The window lost from outside the game: destroyed by another X client
 // (xdotool windowclose, a broken window manager) or the whole display gone
 // (the X server ended before its signal came, a dropped forwarded

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The size a window really has on the screen, asked of the window system.
 // Kept apart from sdl_host.cpp: the X headers define names (None, Bool,
 // Status, KeyCode) that would collide with the game's own.

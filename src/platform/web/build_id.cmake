@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # Writes the build's identity into escort.js after the link: the SHA-256 of
 # escort.wasm in place of the placeholder that page_build_id (web_main.cpp)
 # returns. cmake -DWASM=... -DJS=... -P

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The run the page keeps beside the results, in the folder that IndexedDB
 // keeps (the current directory), so that a reload, a closed tab or a tab the
 // browser discarded comes back to the screen it left: run/build names the

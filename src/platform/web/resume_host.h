@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The page's resume: a run the page kept (after a reload, a closed tab, a
 // tab the browser discarded) played again up to the screen it left.
 #pragma once

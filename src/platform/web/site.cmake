@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The site's last step, after the link and the icons: names this build by
 # its files and writes the page, its modules and the service worker with
 # that name.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The service worker: keeps this build's files so that the page starts and
 // plays with the network off. The build writes its identity and its files
 // in place of the two marks below (site.cmake); each build keeps its files

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The text grid on the page as text, for screen readers and the text view:
 // the rows that changed go to the page before each key wait, which shows
 // them in its mirror of the 25 rows and announces them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Watching a recording on the page: the game played by the recording's keys
 // and clock at the pace the page's watch controls set, and never by the
 // player's keys.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The browser build (Emscripten): the page in site/ that a static web host
 # can serve as it is, and the unit tests run under Node. Included by the top
 # CMakeLists.txt after escort_core.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The browser's host: the picture on the page's canvas, keys from the page,
 // pauses and key waits that hand the browser its turn (Asyncify), the beep
 // through Web Audio, KIROKU.DAT in a folder that IndexedDB keeps. The page's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // escort in the browser: the game on the page's canvas. The page passes its
 // parameters as arguments: ?clock=HH:MM:SS stops the clock at that time,
 // ?pauses=0 makes pauses take no time, as in escort-headless, and ?lang=en

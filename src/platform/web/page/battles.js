@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The player's battles: the recording of each battle that stored its line,
 // kept in this browser (the newest kNewest), listed with its date, verdict,
 // turns and charges used, to watch, download, share as a link or delete.

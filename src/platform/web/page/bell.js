@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The bell, as in the window: a square wave, a gap so that beeps in a row
 // stay apart, and no more than half a second of them queued.
 const kBellHz = 2000;

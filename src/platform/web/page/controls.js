@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The page's buttons and the two lines of its bar: the message (what the
 // page is doing) and the notice (a problem with keeping the results).
 import { startAudio } from './bell.js';

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // How the page lays out the picture, the key hint under it and the pad of
 // keys beside it (landscape) or under it (portrait), and how the picture is
 // scaled to fill its place. This is the page's rule, not the window's (that

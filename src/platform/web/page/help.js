@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The "?" panel: how to play, in the page's language. While it is open the
 // keys are its own (Esc or the close button shuts it), not the game's.
 import { button } from './controls.js';

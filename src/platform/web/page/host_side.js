@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The page's side of the browser host (web_host.cpp, web_main.cpp): the
 // object the game's code calls as Module.escortPage. Built from the page's
 // parts, which page.js makes for the window.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The keys the game takes, from the keyboard and the pad, as the codes the
 // page's host (web_host.cpp) reads: characters as themselves, the others by
 // codes of their own. One queue holds them in the order they were pressed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Loading the game's code (escort.wasm) with its progress on the page, and
 // the service worker that keeps the page's files for playing offline
 // (sw.js). A page opened as a file loads no module: index.html says why.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The text grid as text on the page (text_mirror.h): the 25 rows in a region
 // that screen readers read and sighted players do not see, until the "Text
 // view" button shows them over the picture as text that can be selected and

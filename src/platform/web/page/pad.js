@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The pad of keys on the screen, for phones and tablets: each
 // <button data-key=…> sends the key whose `key` value it holds into the same
 // queue as the keyboard, and repeats while held as a keyboard key does.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The page: makes its parts for this window and starts the game's code
 // (escort.js) with them. The game calls the page as Module.escortPage
 // (host_side.js); outside checks find the same object as window.escortPage.

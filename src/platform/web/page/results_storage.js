@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Where the page stores the results: KIROKU.DAT (and the kept run beside
 // it) in the game's folder, which IDBFS keeps in IndexedDB, and the lock
 // that lets one page of this browser at a time write it.

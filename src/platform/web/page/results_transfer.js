@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The player's results out of the page and into it: KIROKU.DAT downloaded
 // as the game wrote it, and a KIROKU.DAT from the desktop game or another
 // browser imported, once the game's own reader has read it (wasm), by

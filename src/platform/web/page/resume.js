@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The page's side of the resume (kept_run.h, resume_host.h): what the page
 // says of a kept run it did not play again, and the "New game" button that
 // drops the kept run.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Watching a recording: where it comes from (a #watch= link, a .keys file
 // opened or dropped on the page, one of the player's battles), the page's
 // side of the game's watch host (watch_host.cpp) and its controls: pause and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // A battle's recording as a link: the page's address with #watch= and the
 // recording's text gzip-compressed (its CRC catches a damaged link) in
 // base64url, all in the fragment, which no browser sends to a server.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The page's own words (buttons, notices, messages) in the two languages the
 // game has, and which of them the page shows. The game's texts are not here:
 // they are the game's, in po/en.po.
