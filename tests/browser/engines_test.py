@@ -6,7 +6,7 @@ server) and Firefox ESR through WebDriver BiDi. In each, a battle played by
 keys draws escort-headless's pictures; a stored result is kept over a
 reload; a reload mid-battle comes back; a second tab waits for the first; a
 page back from the back-forward cache is still the one writer; a reload with
-the server gone plays from the service worker's copy; a #watch= link plays
+the server gone plays from the service worker's copy, and so does a watch link; a #watch= link plays
 the window's recording to the headless picture, and a cut one starts
 nothing.
 
@@ -239,9 +239,18 @@ class EngineTest(base.SiteTestCase):
         page.wait_for("navigator.serviceWorker.controller", timeout_s=20)
         page.wait_for("caches.keys().then((names) => names.length === 1 && names[0].startsWith('escort-'))",
                       timeout_s=20)
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "recordings",
+                               "window_battle.keys")) as f:
+            recording = f.read()
+        fragment = page.evaluate("import('./watch_link.js').then((m) => m.encodeWatch(%s))" %
+                                 json.dumps(recording))
         self.server.close()
         page.reload()
         self.play("<snap:title><RET><RET><snap:menu>3<snap:history>", page=page, clock=CLOCK)
+        # A watch link opened offline plays too.
+        page.navigate(self.url + "?pauses=0" + fragment)
+        page.wait_state("s.watch && s.watch.ended", timeout_s=60)
+        self.expect_picture(page, base.Headless(self.work, recording, "00:00:00", b"").png("final"), "offline")
 
 
 def missing(args):
