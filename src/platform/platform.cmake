@@ -4,16 +4,11 @@
 # CMakeLists.txt after escort_core; the browser's host has web/web.cmake.
 set(ESCORT_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# What every host's program shares: key scripts, recording and replaying,
-# the command line, the PNG writer, the text of the grid's rows.
-add_library(escort_platform_common STATIC
-  ${ESCORT_PLATFORM_DIR}/common/key_script.cpp
-  ${ESCORT_PLATFORM_DIR}/common/recording_host.cpp
-  ${ESCORT_PLATFORM_DIR}/common/replay_host.cpp
-  ${ESCORT_PLATFORM_DIR}/common/command_line.cpp
-  ${ESCORT_PLATFORM_DIR}/common/png_writer.cpp
-  ${ESCORT_PLATFORM_DIR}/common/text_rows.cpp
-  ${ESCORT_PLATFORM_DIR}/common/player_folders.cpp)
+# What every host's program shares (common/common.cmake), with the PNG
+# writer and the player's folders.
+include(${ESCORT_PLATFORM_DIR}/common/common.cmake)
+add_library(escort_platform_common STATIC ${ESCORT_PLATFORM_COMMON_SOURCES}
+  ${ESCORT_PLATFORM_NATIVE_SOURCES})
 target_link_libraries(escort_platform_common PUBLIC escort_core PNG::PNG)
 # "platform/common/version.h" for the programs.
 set(ESCORT_VERSION_DIR ${CMAKE_BINARY_DIR}/version)

@@ -32,10 +32,10 @@ class Resume : public InTempDir {
   // A kept run: run/build, run/KIROKU.DAT (the results it began from) and
   // run/keys; held, the results the page holds.
   static void keep(const std::string& start, const std::string& keys, const std::string& held) {
-    std::filesystem::create_directory(kKeptRunDir);
-    write_file("run/build", "B\n");
-    write_file("run/KIROKU.DAT", start);
-    write_file(kKeptRunKeys, keys);
+    std::filesystem::create_directory(page::kKeptRunDir);
+    write_file(page::kKeptRunBuild, "B\n");
+    write_file(page::kKeptRunResults, start);
+    write_file(page::kKeptRunKeys, keys);
     write_file(kResultsFile, held);
   }
 };
@@ -113,7 +113,7 @@ TEST_F(Resume, AKeptRunNeverOutranksTheResults) {
       EXPECT_EQ(script.steps.size(), 1u);
     } else {
       EXPECT_EQ(read_file(kResultsFile), c.held);
-      EXPECT_FALSE(std::filesystem::exists(kKeptRunDir));
+      EXPECT_FALSE(std::filesystem::exists(page::kKeptRunDir));
     }
   }
 }

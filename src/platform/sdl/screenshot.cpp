@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/page_contract.h"
 #include "platform/common/png_writer.h"
 
 namespace escort {
@@ -22,7 +23,7 @@ constexpr int kMaxSuffix = 999;
 
 std::string screenshot_stem(const std::tm& when) {
   char text[32];
-  std::strftime(text, sizeof text, "escort-%Y%m%d-%H%M%S", &when);
+  std::strftime(text, sizeof text, page::kPictureNameForm, &when);
   return text;
 }
 
@@ -38,7 +39,7 @@ std::optional<std::string> save_screenshot(const std::string& dir, const std::tm
       name += '-';
       name += std::to_string(n);
     }
-    name += ".png";
+    name += page::kPictureSuffix;
     const std::string path = dir + "/" + name;
     // O_EXCL: the name is ours only if nothing had it, not even a dangling link.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/common/command_line.h"
+#include "platform/common/page_contract.h"
 #include "platform/common/system_clock.h"
 #include "platform/sdl/ending_signals.h"
 #include "platform/sdl/screenshot.h"
@@ -43,14 +44,15 @@ constexpr int kIdleWaitMs = 50;
 // seen soon.
 constexpr int kLongestEventWaitMs = 50;
 
-// The bell: a square wave, then a gap so that beeps in a row stay apart.
+// The bell, as the page has it (page_contract.h).
 constexpr int kAudioRate = 22050;
-constexpr int kBellHz = 2000;
-constexpr int kBellMs = 80;
-constexpr int kBellGapMs = 40;
-constexpr std::int16_t kBellLevel = 6000;
-// Beeps asked for while half a second of sound is still queued are dropped.
-constexpr Uint32 kMaxQueuedBytes = kAudioRate * sizeof(std::int16_t) / 2;
+using page::kBellGapMs;
+using page::kBellHz;
+using page::kBellMs;
+constexpr std::int16_t kBellLevel = page::kBellLevel;
+static_assert(page::kBellFullScale == 32768, "the level is of a 16-bit sample");
+constexpr Uint32 kMaxQueuedBytes =
+    kAudioRate * sizeof(std::int16_t) * page::kBellMostQueuedMs / 1000;
 
 // Runs f with standard error pointed at /dev/null: the sound and window
 // system libraries under SDL print their complaints there (no sound card, no

@@ -17,8 +17,10 @@ namespace escort {
 
 namespace {
 
-constexpr const char* kBuildFile = "run/build";
-constexpr const char* kStartResults = "run/KIROKU.DAT";
+using page::kKeptRunDir;
+using page::kKeptRunKeys;
+constexpr const char* kBuildFile = page::kKeptRunBuild;
+constexpr const char* kStartResults = page::kKeptRunResults;
 
 // The C library's file calls, not streams: a stream would link the whole of
 // the C++ library's locale code into the page, a third of its size.

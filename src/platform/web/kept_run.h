@@ -5,7 +5,8 @@
 // browser discarded comes back to the screen it left: run/build names the
 // build that played it, run/KIROKU.DAT is the results file as it was when
 // the run began, run/keys its keys and clock readings as a recording writes
-// them. A run that ends leaves nothing.
+// them (their names in page_contract.h, which the page shares). A run that
+// ends leaves nothing.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +14,9 @@
 #include <string>
 
 #include "platform/common/key_script.h"
+#include "platform/common/page_contract.h"
 
 namespace escort {
-
-inline constexpr const char* kKeptRunDir = "run";
-inline constexpr const char* kKeptRunKeys = "run/keys";
 
 // The most keys a kept run may hold: some hundred battles of a sitting, and
 // still played again in about a second. A run with more was not left by the

@@ -4,7 +4,8 @@
 # its files and writes the page, its modules and the service worker with
 # that name.
 # cmake -DSITE=DIR -DWEB=DIR -P site.cmake
-#   SITE: the site folder, with escort.js, escort.wasm and the icons in it
+#   SITE: the site folder, with escort.js, escort.wasm, page_contract.js and
+#         the icons in it
 #   WEB:  src/platform/web, with index.html, sw.js, the manifests and
 #         the page's modules in page/
 configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
@@ -16,7 +17,8 @@ file(GLOB modules RELATIVE ${WEB}/page ${WEB}/page/*.js)
 list(SORT modules)
 file(GLOB icons RELATIVE ${SITE} ${SITE}/escort-*.png)
 list(SORT icons)
-set(files escort.js escort.wasm manifest.webmanifest manifest-en.webmanifest ${icons})
+# The build made page_contract.js, a module too, in the site.
+set(files escort.js escort.wasm page_contract.js manifest.webmanifest manifest-en.webmanifest ${icons})
 
 # The build's name: changes whenever one of its files does.
 set(sums "")
@@ -35,7 +37,7 @@ string(SUBSTRING ${build} 0 16 build)
 # with the build (and the loading its code), so that no cache, the
 # browser's or the service worker's, gives a page the files of another
 # build.
-set(versioned escort.js escort.wasm)
+set(versioned escort.js escort.wasm page_contract.js)
 foreach(module IN LISTS modules)
   file(READ ${WEB}/page/${module} code)
   string(REGEX REPLACE "from '\\./([A-Za-z_]+\\.js)'" "from './\\1?v=${build}'" code "${code}")
@@ -55,7 +57,7 @@ endif()
 # All of them asked for at once, not each after the module that imports it,
 # and the game's code with them: the loading's fetch takes that answer.
 set(preload "<link rel=\"preload\" href=\"escort.wasm?v=${build}\" as=\"fetch\" crossorigin>\n")
-foreach(module escort.js ${modules})
+foreach(module escort.js page_contract.js ${modules})
   string(APPEND preload "<link rel=\"modulepreload\" href=\"${module}?v=${build}\">\n")
 endforeach()
 string(REPLACE "<!-- @ESCORT_SITE_MODULES@ -->\n" "${preload}" page "${named}")

@@ -11,20 +11,35 @@ set(ESCORT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 # which a Node from elsewhere does not look for.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
+find_program(ESCORT_NODE NAMES node nodejs REQUIRED)
+# Node 18 and later fetch by themselves, which Emscripten's loader of this
+# age takes for a browser.
+set(ESCORT_NODE_COMMAND ${ESCORT_NODE} --no-experimental-fetch)
+
 # The blocking game waits inside its loops; Asyncify puts its stack aside at
 # every wait so the browser can run. Threads would need special server
 # headers, which plain static hosting does not send.
 set(ESCORT_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
 
-# The key scripts' clock form and the quoting of outside text, as the other
-# programs have them.
-set(ESCORT_PLATFORM_COMMON_DIR ${PROJECT_SOURCE_DIR}/src/platform/common)
-set(ESCORT_WEB_SHARED_SOURCES ${ESCORT_PLATFORM_COMMON_DIR}/key_script.cpp
-  ${ESCORT_PLATFORM_COMMON_DIR}/command_line.cpp)
+# What the page's program shares with the other hosts' (the key scripts'
+# clock form, the quoting of outside text, recording, the grid's rows).
+include(${PROJECT_SOURCE_DIR}/src/platform/common/common.cmake)
+add_library(escort_platform_common STATIC ${ESCORT_PLATFORM_COMMON_SOURCES})
+target_link_libraries(escort_platform_common PUBLIC escort_core)
+target_compile_options(escort_platform_common PRIVATE ${ESCORT_WARNINGS})
 
 # The page's modules (page/): page.js imports the others and the game's
 # code, escort.js, an ES module whose factory it calls with the page's side.
 file(GLOB ESCORT_WEB_PAGE_MODULES CONFIGURE_DEPENDS ${ESCORT_WEB_DIR}/page/*.js)
+# What the page shares with the C++ (platform/common/page_contract.h), as
+# the module page_contract.js, written by a program built from that header
+# and run under Node.
+add_executable(escort_page_contract_js ${ESCORT_WEB_DIR}/page_contract_js.cpp)
+target_include_directories(escort_page_contract_js PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(escort_page_contract_js PRIVATE ${ESCORT_WARNINGS})
+target_link_options(escort_page_contract_js PRIVATE -sENVIRONMENT=node -sNODERAWFS)
+set_target_properties(escort_page_contract_js PROPERTIES SUFFIX .js)
+set(ESCORT_PAGE_CONTRACT ${ESCORT_SITE_DIR}/page_contract.js)
 set(ESCORT_WEB_MODULE_OPTIONS -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createEscort
   -sEXPORTED_RUNTIME_METHODS=FS)
 
@@ -32,12 +47,11 @@ set(ESCORT_WEB_MODULE_OPTIONS -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createEsco
 # links.
 add_library(escort_web_objects OBJECT ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
   ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/watch_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp
-  ${ESCORT_WEB_DIR}/text_mirror.cpp ${ESCORT_WEB_SHARED_SOURCES}
-  ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/text_rows.cpp)
-target_link_libraries(escort_web_objects PRIVATE escort_core)
+  ${ESCORT_WEB_DIR}/text_mirror.cpp)
+target_link_libraries(escort_web_objects PRIVATE escort_platform_common)
 target_compile_options(escort_web_objects PRIVATE ${ESCORT_WARNINGS})
 add_executable(escort_web $<TARGET_OBJECTS:escort_web_objects>)
-target_link_libraries(escort_web PRIVATE escort_core)
+target_link_libraries(escort_web PRIVATE escort_platform_common)
 target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS}
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js ${ESCORT_WEB_MODULE_OPTIONS})
 set_target_properties(escort_web PROPERTIES OUTPUT_NAME escort SUFFIX .js
@@ -77,21 +91,24 @@ foreach(module IN LISTS ESCORT_WEB_PAGE_MODULES)
   get_filename_component(name ${module} NAME)
   list(APPEND ESCORT_SITE_PAGES ${ESCORT_SITE_DIR}/${name})
 endforeach()
+add_custom_command(OUTPUT ${ESCORT_PAGE_CONTRACT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESCORT_SITE_DIR}
+  COMMAND ${ESCORT_NODE_COMMAND} $<TARGET_FILE:escort_page_contract_js> ${ESCORT_PAGE_CONTRACT}
+  DEPENDS escort_page_contract_js
+  COMMENT "Writing what the page shares with the game's code"
+  VERBATIM)
 add_custom_command(OUTPUT ${ESCORT_SITE_PAGES}
   COMMAND ${CMAKE_COMMAND} -DSITE=${ESCORT_SITE_DIR} -DWEB=${ESCORT_WEB_DIR} -P ${ESCORT_WEB_DIR}/site.cmake
   DEPENDS escort_web ${ESCORT_SITE_ICONS} ${ESCORT_WEB_DIR}/site.cmake ${ESCORT_WEB_DIR}/index.html
     ${ESCORT_WEB_DIR}/sw.js ${ESCORT_WEB_DIR}/manifest.webmanifest ${ESCORT_WEB_DIR}/manifest-en.webmanifest
     ${ESCORT_WEB_PAGE_MODULES}
+    ${ESCORT_PAGE_CONTRACT}
   COMMENT "Naming the site's build"
   VERBATIM)
 add_custom_target(escort_site ALL DEPENDS ${ESCORT_SITE_PAGES})
 
-find_program(ESCORT_NODE NAMES node nodejs REQUIRED)
 # Debian's python3, which has python3-websocket.
 find_program(ESCORT_BROWSER_PYTHON NAMES python3 HINTS /usr/bin)
-# Node 18 and later fetch by themselves, which Emscripten's loader of this
-# age takes for a browser.
-set(ESCORT_NODE_COMMAND ${ESCORT_NODE} --no-experimental-fetch)
 
 if(ESCORT_BUILD_TESTS)
   enable_testing()
@@ -105,11 +122,10 @@ if(ESCORT_BUILD_TESTS)
   # IndexedDB, has none of.
   file(GLOB ESCORT_WEB_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
   list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/(headless|player_folders)_test\\.cpp$")
-  add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_SHARED_SOURCES}
-    ${ESCORT_PLATFORM_COMMON_DIR}/recording_host.cpp ${ESCORT_PLATFORM_COMMON_DIR}/replay_host.cpp
-    ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp)
+  add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_DIR}/resume_host.cpp
+    ${ESCORT_WEB_DIR}/kept_run.cpp)
   target_include_directories(escort_unit_tests PRIVATE tests/support ${ESCORT_GENERATED_DIR})
-  target_link_libraries(escort_unit_tests PRIVATE escort_core gtest gtest_main)
+  target_link_libraries(escort_unit_tests PRIVATE escort_platform_common gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})
   target_precompile_headers(escort_unit_tests PRIVATE <gtest/gtest.h>)
   # The link's optimisation of the whole test program would cost more time
@@ -129,7 +145,7 @@ if(ESCORT_BUILD_TESTS)
   # not change), for the check that no stream or locale of the C++ library
   # is among them.
   add_executable(escort_web_names $<TARGET_OBJECTS:escort_web_objects>)
-  target_link_libraries(escort_web_names PRIVATE escort_core)
+  target_link_libraries(escort_web_names PRIVATE escort_platform_common)
   target_link_options(escort_web_names PRIVATE -O0 --profiling-funcs -sALLOW_MEMORY_GROWTH
     -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js)
   set_target_properties(escort_web_names PROPERTIES SUFFIX .js

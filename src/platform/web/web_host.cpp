@@ -9,12 +9,13 @@
 
 #include <algorithm>
 
+#include "platform/common/page_contract.h"
 #include "platform/common/system_clock.h"
 #include "platform/web/kept_run.h"
 #include "records/results_file.h"
 #include "screen/screen.h"
 
-// The page's side (web/page.js) as the host calls it. The ones that wait
+// The page's side (page/host_side.js) as the host calls it. The ones that wait
 // are asynchronous: the game's stack is put aside meanwhile (Asyncify) and
 // the browser goes on drawing and taking keys.
 
@@ -25,7 +26,7 @@ EM_JS(void, page_draw, (const std::uint32_t* rgba, int y0, int y1),
 // Returns when a key is waiting or after ms milliseconds.
 EM_ASYNC_JS(void, page_wait_for_key, (int ms), { await Module.escortPage.waitForKey(ms); });
 
-// The oldest key of the page's queue as its code (below), or 0.
+// The oldest key of the page's queue as its code (page_contract.h), or 0.
 EM_JS(int, page_take_key, (), { return Module.escortPage.takeKey(); });
 
 EM_JS(void, page_flush_keys, (), { Module.escortPage.flushKeys(); });
@@ -47,28 +48,19 @@ namespace escort {
 
 namespace {
 
-// The codes the page gives keys that are not characters (page.js; a layout
-// test holds the two to the same numbers).
-constexpr int kPageReturn = 13;
-constexpr int kPageBackspace = 8;
-constexpr int kPageUp = 0x101;
-constexpr int kPageDown = 0x102;
-constexpr int kPageLeft = 0x103;
-constexpr int kPageRight = 0x104;
-
 std::optional<Key> key_of_page_code(int code) {
   switch (code) {
-    case kPageReturn:
+    case page::kKeyReturn:
       return Key{KeyCode::Return, 0};
-    case kPageBackspace:
+    case page::kKeyBackspace:
       return Key{KeyCode::Backspace, 0};
-    case kPageUp:
+    case page::kKeyUp:
       return Key{KeyCode::Up, 0};
-    case kPageDown:
+    case page::kKeyDown:
       return Key{KeyCode::Down, 0};
-    case kPageLeft:
+    case page::kKeyLeft:
       return Key{KeyCode::Left, 0};
-    case kPageRight:
+    case page::kKeyRight:
       return Key{KeyCode::Right, 0};
     default:
       if (is_key_char(code)) return Key{KeyCode::Char, static_cast<char>(code)};
@@ -182,7 +174,7 @@ WebHost::FileStamp WebHost::stamp_of(const char* path) {
 }
 
 void WebHost::keep_results() {
-  const FileStamp results = stamp_of(kResultsFile), run = stamp_of(kKeptRunKeys);
+  const FileStamp results = stamp_of(kResultsFile), run = stamp_of(page::kKeptRunKeys);
   if (keep_failed_ ? emscripten_get_now() - keep_failed_at_ < kKeepRetryMs
                    : results == kept_results_ && run == kept_run_)
     return;

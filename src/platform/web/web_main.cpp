@@ -16,6 +16,7 @@
 
 #include "platform/common/command_line.h"
 #include "platform/common/key_script.h"
+#include "platform/common/page_contract.h"
 #include "platform/common/recording_host.h"
 #include "platform/web/kept_run.h"
 #include "platform/web/resume_host.h"
@@ -35,9 +36,8 @@ EM_JS(void, page_refuse, (const char* why), { Module.escortPage.refuse(UTF8ToStr
 EM_JS(void, page_build_id, (char* out, int size),
       { stringToUTF8('@ESCORT_BUILD_ID@', out, size); });
 
-// What became of the run the page kept: 1 replayed, 2 kept by another build,
-// 3 unreadable, 4 begun from other results or storing battles never played;
-// keys: how many were replayed.
+// What became of the run the page kept (page::KeptRunNews); keys: how many
+// were replayed.
 EM_JS(void, page_kept_run, (int what, double keys), { Module.escortPage.keptRun(what, keys); });
 
 // KIROKU.DAT cannot be read: the page offers to save a copy and start afresh.
@@ -63,6 +63,22 @@ bool results_damaged(const std::string& bytes) {
   } catch (const escort::FatalError&) {
     return true;
   }
+}
+
+// What the page is told of a kept run that is not played again, if anything.
+std::optional<escort::page::KeptRunNews> news_of(escort::KeptRun found) {
+  switch (found) {
+    case escort::KeptRun::OtherBuild:
+      return escort::page::KeptRunNews::OtherBuild;
+    case escort::KeptRun::Unreadable:
+      return escort::page::KeptRunNews::Unreadable;
+    case escort::KeptRun::ResultsChanged:
+      return escort::page::KeptRunNews::ResultsChanged;
+    case escort::KeptRun::None:
+    case escort::KeptRun::Found:
+      break;
+  }
+  return std::nullopt;
 }
 
 // Where the page puts a results file the player imports, for the check
@@ -175,9 +191,8 @@ int main(int argc, char** argv) {
     escort::KeyScript kept;
     const std::string held = escort::results_now();
     const escort::KeptRun found = escort::take_kept_run(build, held, kept);
-    if (found == escort::KeptRun::OtherBuild) page_kept_run(2, 0);
-    if (found == escort::KeptRun::Unreadable) page_kept_run(3, 0);
-    if (found == escort::KeptRun::ResultsChanged) page_kept_run(4, 0);
+    if (const std::optional<escort::page::KeptRunNews> news = news_of(found))
+      page_kept_run(static_cast<int>(*news), 0);
     if (results_damaged(held)) page_results_damaged();
     int status;
     {
@@ -185,7 +200,8 @@ int main(int argc, char** argv) {
       // that the next visit can play them again up to where this one left.
       escort::ResumeHost resume(host, std::move(kept), [&held](std::int64_t keys) {
         if (!escort::replay_kept_results(held)) throw KeptRunRefused{};
-        page_kept_run(1, static_cast<double>(keys));
+        page_kept_run(static_cast<int>(escort::page::KeptRunNews::Resumed),
+                      static_cast<double>(keys));
       });
       const int fd = escort::keep_run(build, found == escort::KeptRun::Found);
       std::optional<escort::RecordingHost> recording;

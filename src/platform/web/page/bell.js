@@ -1,12 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
 // SPDX-License-Identifier: MIT
-// The bell, as in the window: a square wave, a gap so that beeps in a row
-// stay apart, and no more than half a second of them queued.
-const kBellHz = 2000;
-const kBellSeconds = 0.08;
-const kBellGapSeconds = 0.04;
-const kBellLevel = 0.18;
-const kMaxQueuedSeconds = 0.5;
+// The bell, as in the window (page_contract.h): a square wave, a gap so
+// that beeps in a row stay apart, and no more than half a second of them
+// queued.
+import {
+  kBellFullScale,
+  kBellGapMs,
+  kBellHz,
+  kBellLevel,
+  kBellMostQueuedMs,
+  kBellMs,
+} from './page_contract.js';
+
+const kBellSeconds = kBellMs / 1000;
+const kBellGapSeconds = kBellGapMs / 1000;
+const kMaxQueuedSeconds = kBellMostQueuedMs / 1000;
 // Beeps asked for while the sound starts (Firefox takes most of a second
 // after the first key) sound once it runs, if it runs within this long.
 const kStartWaitMs = 1500;
@@ -68,7 +76,7 @@ function sound(sounded) {
   tone.type = 'square';
   tone.frequency.value = kBellHz;
   const level = audio.createGain();
-  level.gain.value = kBellLevel;
+  level.gain.value = kBellLevel / kBellFullScale;
   tone.connect(level).connect(audio.destination);
   tone.start(start);
   tone.stop(start + kBellSeconds);

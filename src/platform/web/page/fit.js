@@ -8,9 +8,8 @@
 // rarely holds a whole multiple, so the page fills the room with a sharp
 // bilinear scale instead.
 
-// The game's picture, in its own pixels.
-export const kWidth = 640;
-export const kHeight = 400;
+import { kPictureHeight as kHeight, kPictureWidth as kWidth } from './page_contract.js';
+
 // A whole multiple that fills this much of the room's width or height is
 // kept: every pixel the same square, a thin black frame at most.
 const kWholeEnough = 0.9;

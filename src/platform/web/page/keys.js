@@ -3,15 +3,24 @@
 // The keys the game takes, from the keyboard and the pad, as the codes the
 // page's host (web_host.cpp) reads: characters as themselves, the others by
 // codes of their own. One queue holds them in the order they were pressed.
+import {
+  kFirstKeyChar,
+  kKeyBackspace,
+  kKeyDown,
+  kKeyLeft,
+  kKeyReturn,
+  kKeyRight,
+  kKeyUp,
+  kLastKeyChar,
+} from './page_contract.js';
 
-export const kReturn = 13;
 const kSpecialKeys = {
-  Enter: kReturn,
-  Backspace: 8,
-  ArrowUp: 0x101,
-  ArrowDown: 0x102,
-  ArrowLeft: 0x103,
-  ArrowRight: 0x104,
+  Enter: kKeyReturn,
+  Backspace: kKeyBackspace,
+  ArrowUp: kKeyUp,
+  ArrowDown: kKeyDown,
+  ArrowLeft: kKeyLeft,
+  ArrowRight: kKeyRight,
 };
 
 // Held, these would answer and play turns the player never chose: they do
@@ -24,7 +33,7 @@ export function codeOfKey(key) {
   if (Object.prototype.hasOwnProperty.call(kSpecialKeys, key)) return kSpecialKeys[key];
   if (key.length === 1) {
     const c = key.charCodeAt(0);
-    if (c >= 0x20 && c <= 0x7e) return c;
+    if (c >= kFirstKeyChar && c <= kLastKeyChar) return c;
   }
   return 0;
 }
@@ -64,7 +73,7 @@ export function createKeys(state, timers) {
     queue(code, repeat, time) {
       if (shut) return;
       if (restartWaiter) {
-        if (code === kReturn && !repeat) restartWaiter();
+        if (code === kKeyReturn && !repeat) restartWaiter();
         return;
       }
       if (repeat && (kNotRepeated.has(code) || keys.length > 0)) return;

@@ -7,18 +7,20 @@
 // rows that changed at each key wait; the canvas named by the screen's first
 // row.
 import { button } from './controls.js';
+import { kReverseBegins, kReverseEnds, kTextCols as kCols, kTextRows as kRows } from './page_contract.js';
 
-export const kRows = 25;
-const kCols = 80;
+const kBegins = String.fromCharCode(kReverseBegins);
+const kEnds = String.fromCharCode(kReverseEnds);
+const kMarks = new RegExp('([' + kBegins + kEnds + '])');
 
 // A row as the game gives it: reverse video (what a menu highlights)
-// between \x01 and \x02. Its parts: [text, highlighted].
+// between two marks (text_rows.h). Its parts: [text, highlighted].
 export function parts(marked) {
   const out = [];
   let highlighted = false;
-  for (const piece of marked.split(/([\x01\x02])/)) {
-    if (piece === '\x01') highlighted = true;
-    else if (piece === '\x02') highlighted = false;
+  for (const piece of marked.split(kMarks)) {
+    if (piece === kBegins) highlighted = true;
+    else if (piece === kEnds) highlighted = false;
     else if (piece) out.push([piece, highlighted]);
   }
   return out;

@@ -6,13 +6,14 @@
 import createEscort from './escort.js';
 import { audioState, ring, startAudio } from './bell.js';
 import { button, createBar, describe } from './controls.js';
-import { createFit, kHeight, kWidth } from './fit.js';
+import { createFit } from './fit.js';
 import { startHelp } from './help.js';
 import { createHostSide, gameArguments } from './host_side.js';
 import { codeOfKey, createKeys, gameKey, pressesControl } from './keys.js';
 import { createLoading, kBuild } from './loading.js';
 import { createMirror } from './mirror.js';
 import { createPad } from './pad.js';
+import { createPicture } from './picture.js';
 import {
   createResultsLock,
   createResultsStorage,
@@ -64,63 +65,19 @@ const lock = createResultsLock(win.navigator.locks, (on) => {
   keys.shut(on);
 });
 
-const canvas = doc.getElementById('screen');
-const context = canvas.getContext('2d', { alpha: false });
+const picture = createPicture({
+  win,
+  fit,
+  keys,
+  state,
+  firstShown: loading.keepForOffline,
+  say: bar.say,
+  words,
+});
 const againButton = doc.getElementById('again');
 const newButton = doc.getElementById('new');
 const copyButton = doc.getElementById('copy-results');
 const freshButton = doc.getElementById('fresh-results');
-
-// --- The picture ---------------------------------------------------------
-
-function allBlack(pixels) {
-  for (let i = 0; i < pixels.length; i += 4) {
-    if (pixels[i] | pixels[i + 1] | pixels[i + 2]) return false;
-  }
-  return true;
-}
-
-// Rows [y0, y1) of 640 RGBA pixels from the game.
-function draw(pixels, y0, y1) {
-  const rows = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
-  context.putImageData(new ImageData(rows, kWidth, y1 - y0), 0, y0);
-  fit.redraw(y0, y1);
-  const now = win.performance.now();
-  const keyTime = keys.takeKeyTime();
-  if (keyTime !== null) state.keyToPicture.push(now - keyTime);
-  if (state.firstPictureMs === null && !allBlack(pixels)) {
-    state.firstPictureMs = now;
-    win.requestAnimationFrame(() => {
-      state.firstPaintMs = win.performance.now();
-      loading.keepForOffline();
-    });
-  }
-}
-
-// "escort-YYYYMMDD-HHMMSS.png", as the window names its pictures.
-function pictureName(when) {
-  const two = (n) => String(n).padStart(2, '0');
-  return (
-    'escort-' + when.getFullYear() + two(when.getMonth() + 1) + two(when.getDate()) + '-' +
-    two(when.getHours()) + two(when.getMinutes()) + two(when.getSeconds()) + '.png'
-  );
-}
-
-// The picture as the canvas holds it, unscaled.
-function savePicture() {
-  const name = pictureName(new Date());
-  canvas.toBlob((blob) => {
-    if (!blob) {
-      bar.say(words.pictureNotSaved);
-      return;
-    }
-    const link = doc.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    win.setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  }, 'image/png');
-}
 
 function toggleFullScreen() {
   if (doc.fullscreenElement) {
@@ -360,7 +317,7 @@ const resume = createResume({
 const page = createHostSide({
   state,
   keys,
-  draw,
+  draw: picture.draw,
   ring,
   audioState,
   keep,
@@ -388,7 +345,7 @@ module.escortPage = page;
 win.escortPage = Object.assign(page, { fit: fit.shown, showPad: pad.show, build: kBuild, offline: loading.offline });
 
 button(againButton, () => keys.restart());
-button(doc.getElementById('save'), savePicture);
+button(doc.getElementById('save'), picture.save);
 // Where a page cannot have the whole screen (phones of one maker) the
 // button would do nothing: it goes, and the page says once how to get it.
 const fullButton = doc.getElementById('full');

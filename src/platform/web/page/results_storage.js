@@ -4,10 +4,11 @@
 // it) in the game's folder, which IDBFS keeps in IndexedDB, and the lock
 // that lets one page of this browser at a time write it.
 import { describe } from './controls.js';
+import { kResultsFile } from './page_contract.js';
 
 // The game's current directory: KIROKU.DAT lives here, kept by IndexedDB.
 export const kResultsDir = '/escort';
-export const kResultsPath = kResultsDir + '/KIROKU.DAT';
+export const kResultsPath = kResultsDir + '/' + kResultsFile;
 // One page at a time writes the results: two would each write back their
 // own copy of the file and lose the other's lines.
 export const kResultsLock = 'escort-results';
