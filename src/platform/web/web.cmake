@@ -159,15 +159,13 @@ if(ESCORT_BUILD_TESTS)
     ${PROJECT_SOURCE_DIR}/tests/web/check_font_covers.py ${ESCORT_GENERATED_DIR}/escort_characters.txt
     ${PROJECT_SOURCE_DIR}/tests/golden/expected)
   set_tests_properties(web.font_covers_the_screens PROPERTIES LABELS unit)
-  # The page's own logic under Node (its streams and Response need Node's
-  # fetch, which these tests leave on).
-  add_test(NAME web.watch_link COMMAND ${ESCORT_NODE} ${PROJECT_SOURCE_DIR}/tests/page/watch_link_test.mjs)
-  set_tests_properties(web.watch_link PROPERTIES TIMEOUT 60 LABELS unit)
-  add_test(NAME web.results_transfer COMMAND ${ESCORT_NODE}
-    ${PROJECT_SOURCE_DIR}/tests/page/results_transfer_test.mjs)
-  set_tests_properties(web.results_transfer PROPERTIES TIMEOUT 60 LABELS unit)
-  add_test(NAME web.battles COMMAND ${ESCORT_NODE} ${PROJECT_SOURCE_DIR}/tests/page/battles_test.mjs)
-  set_tests_properties(web.battles PROPERTIES TIMEOUT 60 LABELS unit)
+  # The page's own logic under Node, no browser: its modules as the site
+  # has them, page_contract.js among them (the watch link's streams and
+  # Response need Node's fetch, which these tests leave on).
+  file(GLOB ESCORT_PAGE_LOGIC_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/page/*_test.mjs)
+  add_test(NAME web.page_logic COMMAND ${ESCORT_NODE} --test ${ESCORT_PAGE_LOGIC_TESTS})
+  set_tests_properties(web.page_logic PROPERTIES TIMEOUT 120 LABELS unit
+    ENVIRONMENT ESCORT_SITE=${ESCORT_SITE_DIR})
 endif()
 
 # The page in headless Chromium, compared with the pictures of a native

@@ -1,0 +1,40 @@
+import assert from 'node:assert/strict';
+import test from 'node:test';
+import { load } from './site.mjs';
+
+const { choose, kWords } = await load('words.js');
+
+test('the page\'s language: the address, then a test\'s Japanese, the switch, the browser', () => {
+  const cases = [
+    ['?lang=en', ['ja'], 'ja', 'en'],
+    ['?lang=ja', ['en-US'], 'en', 'ja'],
+    ['?lang=fr', ['en'], null, 'en'],
+    ['?clock=00:00:00', ['en'], 'en', 'ja'],
+    ['?pauses=0', ['en'], null, 'ja'],
+    ['?clock=00:00:00&lang=en', ['ja'], null, 'en'],
+    ['', ['en'], 'ja', 'ja'],
+    ['', ['fr-FR', 'en-GB', 'ja'], null, 'en'],
+    ['', ['EN-us'], null, 'en'],
+    ['', ['ja-JP'], 'xx', 'ja'],
+    ['', ['fr', 'de'], null, 'ja'],
+    ['', [], null, 'ja'],
+    ['', undefined, null, 'ja'],
+  ];
+  for (const [search, preferred, stored, want] of cases) {
+    assert.equal(choose(search, preferred, stored), want, JSON.stringify([search, preferred, stored]));
+  }
+});
+
+test('both languages have every word, of the same kind, and none empty', () => {
+  const names = Object.keys(kWords.ja).sort();
+  assert.deepEqual(Object.keys(kWords.en).sort(), names);
+  for (const name of names) {
+    for (const language of ['ja', 'en']) {
+      const word = kWords[language][name];
+      assert.equal(typeof word, typeof kWords.ja[name], language + ' ' + name);
+      const text = typeof word === 'function' ? word('WHY') : word;
+      assert.ok(text.trim().length > 0, language + ' ' + name);
+      if (typeof word === 'function') assert.ok(text.includes('WHY'), language + ' ' + name + ' says why');
+    }
+  }
+});
