@@ -48,6 +48,7 @@ test('what main says of the kept run', () => {
     [contract.kKeptRunResumed, [], { keys: 42, ms: 1234 }],
     [contract.kKeptRunOtherBuild, [words.otherBuild], null],
     [contract.kKeptRunUnreadable, [words.runNotRead], null],
+    [contract.kKeptRunResultsChanged, [words.resultsChanged], null],
   ];
   for (const [what, said, resumed] of cases) {
     const t = resume();
