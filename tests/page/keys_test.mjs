@@ -91,10 +91,36 @@ test('after the program ends only a Return that is pressed, not held, starts it 
   assert.equal(keys.take(), contract.kKeyReturn);
 });
 
+test('a repeat waits for no unread key, answers and turns do not repeat, and a release drops its repeats', () => {
+  const keys = createKeys({ keysTaken: 0, waiting: false }, fakeTimers());
+  const down = contract.kKeyDown;
+  for (const code of [contract.kKeyReturn, 0x20, 0x59, 0x79, 0x4e, 0x6e]) {
+    keys.queue(code, true, 0);
+    assert.equal(keys.take(), 0, 'a held ' + code);
+  }
+  keys.queue(down, false, 0);
+  keys.queue(down, true, 1);
+  assert.deepEqual([keys.take(), keys.take()], [down, 0]);
+  keys.queue(down, true, 2);
+  keys.release(down);
+  keys.queue(0x31, false, 3);
+  assert.deepEqual([keys.take(), keys.take()], [0x31, 0]);
+  // While another tab has the game no key is kept.
+  keys.shut(true);
+  keys.queue(0x31, false, 4);
+  keys.shut(false);
+  assert.equal(keys.take(), 0);
+});
+
 test('a held pad key repeats as a keyboard\'s does, and only the last one pressed', () => {
   const timers = fakeTimers();
   const sent = [];
-  const repeater = createRepeater((key, repeat) => sent.push(repeat ? key + '+' : key), timers);
+  const lifted = [];
+  const repeater = createRepeater(
+    (key, repeat) => sent.push(repeat ? key + '+' : key),
+    (key) => lifted.push(key),
+    timers,
+  );
   const releaseUp = repeater.press('up', 'ArrowUp', 0);
   assert.deepEqual(sent, ['ArrowUp']);
   timers.advance(kRepeatDelayMs - 1);
@@ -114,8 +140,10 @@ test('a held pad key repeats as a keyboard\'s does, and only the last one presse
   timers.advance(kRepeatEveryMs);
   assert.deepEqual(sent, ['5+']);
   releaseFive();
+  releaseFive();
   timers.advance(10 * kRepeatEveryMs);
   assert.deepEqual(sent, ['5+']);
+  assert.deepEqual(lifted, ['ArrowUp', '5']);
 
   // Let go before the repeat: once; the page losing the focus ends a repeat.
   sent.length = 0;

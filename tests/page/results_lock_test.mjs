@@ -42,7 +42,7 @@ function fakeLocks() {
 function tab(locks) {
   const said = [];
   const say = (text) => said.push(text);
-  const lock = createResultsLock(locks, say, words);
+  const lock = createResultsLock(locks, (on) => said.push(on ? '(waits)' : '(waits no more)'));
   const state = { keysTaken: 0, waiting: false, ended: null };
   const side = createHostSide({
     state,
@@ -58,7 +58,7 @@ function tab(locks) {
   return { said, lock, side, hold, holds: () => holds };
 }
 
-test('a second tab waits for the results, says so, and starts once the first lets go', async () => {
+test('a second tab waits for the results, shows it waits, and starts once the first lets go', async () => {
   const locks = fakeLocks();
   const first = tab(locks);
   const second = tab(locks);
@@ -69,11 +69,11 @@ test('a second tab waits for the results, says so, and starts once the first let
   second.hold();
   await settle();
   assert.equal(second.holds(), false);
-  assert.deepEqual(second.said, [words.otherTab]);
+  assert.deepEqual(second.said, ['(waits)']);
   first.lock.release();
   await settle();
   assert.equal(second.holds(), true);
-  assert.deepEqual(second.said, [words.otherTab, '']);
+  assert.deepEqual(second.said, ['(waits)', '(waits no more)']);
 });
 
 test('a tab that cannot start lets go of the results', async () => {

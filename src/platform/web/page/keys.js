@@ -25,7 +25,7 @@ const kSpecialKeys = {
 
 // Held, these would answer and play turns the player never chose: they do
 // not repeat, from the pad or the keyboard.
-const kNotRepeated = new Set([kReturn, 0x20, 0x59, 0x79, 0x4e, 0x6e]); // Space, Y, y, N, n
+const kNotRepeated = new Set([kKeyReturn, 0x20, 0x59, 0x79, 0x4e, 0x6e]); // Space, Y, y, N, n
 
 // The code of a `key` value (as a keydown has it, and a pad key's
 // data-key), or 0.
