@@ -32,9 +32,15 @@ test('both languages have every word, of the same kind, and none empty', () => {
     for (const language of ['ja', 'en']) {
       const word = kWords[language][name];
       assert.equal(typeof word, typeof kWords.ja[name], language + ' ' + name);
-      const text = typeof word === 'function' ? word('WHY') : word;
+      // A word made of a reason or a count says it; one chosen by an index
+      // (watchSpeed) is tried with the first.
+      const said = typeof word === 'function' ? word('WHY') : word;
+      const text = typeof said === 'string' ? said : word(0);
+      assert.equal(typeof text, 'string', language + ' ' + name);
       assert.ok(text.trim().length > 0, language + ' ' + name);
-      if (typeof word === 'function') assert.ok(text.includes('WHY'), language + ' ' + name + ' says why');
+      if (typeof word === 'function' && typeof said === 'string') {
+        assert.ok(text.includes('WHY'), language + ' ' + name + ' says why');
+      }
     }
   }
 });

@@ -12,6 +12,7 @@ import { createHostSide, gameArguments } from './host_side.js';
 import { codeOfKey, createKeys, gameKey, pressesControl } from './keys.js';
 import { createLoading, kBuild } from './loading.js';
 import { createMirror } from './mirror.js';
+import { kResultsFile } from './page_contract.js';
 import { createPad } from './pad.js';
 import { createPicture } from './picture.js';
 import {
@@ -104,7 +105,7 @@ function copyResults() {
   const url = win.URL.createObjectURL(new win.Blob([bytes], { type: 'application/octet-stream' }));
   const link = doc.createElement('a');
   link.href = url;
-  link.download = 'KIROKU.DAT';
+  link.download = kResultsFile;
   doc.body.appendChild(link);
   link.click();
   link.remove();
@@ -280,7 +281,7 @@ module.preRun = [
       // The watch's own folder, in memory: nothing of it is kept.
       module.FS.mkdir(kResultsDir);
       module.FS.chdir(kResultsDir);
-      module.FS.writeFile('KIROKU.DAT', watched.results || '');
+      module.FS.writeFile(kResultsFile, watched.results || '');
       module.FS.writeFile(kWatchFile, watched.text);
       return;
     }
