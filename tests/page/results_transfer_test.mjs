@@ -5,7 +5,9 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { importedResults } from '../../src/platform/web/page/results_transfer.js';
+import { load } from './site.mjs';
+
+const { importedResults } = await load('results_transfer.js');
 
 const bytes = (text) => new TextEncoder().encode(text);
 const text = (data) => new TextDecoder().decode(data);

@@ -46,6 +46,10 @@ constexpr bool in_kept_run_dir(std::string_view path) {
 static_assert(in_kept_run_dir(kKeptRunBuild) && in_kept_run_dir(kKeptRunResults) &&
               in_kept_run_dir(kKeptRunKeys));
 
+// Where the page puts a results file the player imports, for main's check
+// with the game's reader: the game's memory folder, never the results'.
+inline constexpr const char* kImportedResultsPath = "/tmp/imported-KIROKU.DAT";
+
 // What main tells the page of the run it kept.
 // ResultsChanged: begun from other results than the page holds, or storing
 // battles never played; dropped, the results kept.

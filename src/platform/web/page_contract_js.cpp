@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   js += text("kPictureNameForm", page::kPictureNameForm);
   js += text("kPictureSuffix", page::kPictureSuffix);
   js += text("kResultsFile", kResultsFile);
+  js += text("kImportedResultsPath", page::kImportedResultsPath);
   js += text("kKeptRunDir", page::kKeptRunDir);
   js += text("kKeptRunBuild", page::kKeptRunBuild);
   js += text("kKeptRunResults", page::kKeptRunResults);

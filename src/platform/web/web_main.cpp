@@ -83,7 +83,7 @@ std::optional<escort::page::KeptRunNews> news_of(escort::KeptRun found) {
 
 // Where the page puts a results file the player imports, for the check
 // below (the game's memory folder, never the results').
-constexpr const char* kImportedResults = "/tmp/imported-KIROKU.DAT";
+constexpr const char* kImportedResults = escort::page::kImportedResultsPath;
 
 }  // namespace
 
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
       } catch (const KeptRunRefused&) {
         // The results are back as they were; the game starts anew.
         escort::drop_kept_run();
-        page_kept_run(4, 0);
+        page_kept_run(static_cast<int>(escort::page::KeptRunNews::ResultsChanged), 0);
         continue;
       } catch (const std::exception& e) {
         std::fprintf(stderr, "escort: %s\n", e.what());

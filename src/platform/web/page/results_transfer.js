@@ -4,9 +4,10 @@
 // as the game wrote it, and a KIROKU.DAT from the desktop game or another
 // browser imported, once the game's own reader has read it (wasm), by
 // adding its lines or replacing the page's; what it changes is kept beside.
+import { kImportedResultsPath } from './page_contract.js';
 
 // Where the page puts a file to import for the game's check (web_main.cpp).
-export const kImportedPath = '/tmp/imported-KIROKU.DAT';
+export const kImportedPath = kImportedResultsPath;
 // The page's results as they were before the last import.
 export const kBeforeImport = 'KIROKU.BAK';
 
