@@ -32,6 +32,12 @@ test('both languages have every word, of the same kind, and none empty', () => {
     for (const language of ['ja', 'en']) {
       const word = kWords[language][name];
       assert.equal(typeof word, typeof kWords.ja[name], language + ' ' + name);
+      if (typeof word === 'object') {
+        // A set of words by name (battleAction): the same names, none empty.
+        assert.deepEqual(Object.keys(word).sort(), Object.keys(kWords.ja[name]).sort(), language + ' ' + name);
+        for (const part of Object.values(word)) assert.ok(String(part).trim().length > 0, language + ' ' + name);
+        continue;
+      }
       // A word made of a reason or a count says it; one chosen by an index
       // (watchSpeed) is tried with the first.
       const said = typeof word === 'function' ? word('WHY') : word;
