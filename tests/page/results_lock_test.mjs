@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import { fakeTimers, load, settle } from './site.mjs';

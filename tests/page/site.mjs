@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The page's modules as the build wrote them into the site (ESCORT_SITE),
 // with the generated page_contract.js beside them.
 import { pathToFileURL } from 'node:url';

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+# SPDX-License-Identifier: MIT
 # The code every host's program shares, listed once for the native build
 # (platform.cmake) and the browser's (web/web.cmake): key scripts, recording
 # and replaying, the command line, the text of the grid's rows. The native

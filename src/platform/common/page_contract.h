@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // What the page's JavaScript shares with the C++ hosts, written once: the
 // browser build makes page_contract.js of it (page_contract_js.cpp), which
 // the page's modules import.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // Writes page_contract.js, the page's module of what it shares with the
 // C++ (platform/common/page_contract.h; the picture's and the text grid's
 // sizes, the results file's name, the characters a key may give, the marks

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
 // The game's picture on the page's canvas, and saving it as the window
 // saves its pictures.
 import { kPictureNameForm, kPictureSuffix, kPictureWidth } from './page_contract.js';
