@@ -49,6 +49,10 @@ def up_to_key(recording, count):
     return "".join(out)
 
 
+def runner_keys(recording):
+    return sum(not t.startswith("<clock:") for t in tokens(recording))
+
+
 class WatchTest(BrowserTestCase):
     def setUp(self):
         super().setUp()
@@ -168,6 +172,15 @@ class WatchTest(BrowserTestCase):
         self.assertTrue(recording.startswith("# escort: the keys of a game as it took them"), recording)
         runner = Headless(self.work, recording, "00:00:00", b"")
         self.assertEqual(runner.kiroku(), line)
+        # Watched from the list, from the results it began with.
+        mark = len(self.browser.events)
+        page.evaluate("document.querySelector('#battles [data-action=watch]').click()")
+        self.browser.wait_event("Page.loadEventFired", page.session, since=mark)
+        state = page.wait_state("s.watch && s.watch.ended", timeout_s=60)
+        self.assertEqual(state["watch"]["keys"], runner_keys(recording))
+        page.navigate(self.url + "?clock=12:34:56&pauses=0")
+        page.wait_state("s.waiting")
+        page.evaluate("document.getElementById('battles-button').click()")
         # Shared, its link watches it to the runner's last picture.
         page.evaluate("document.querySelector('#battles [data-action=share]').click()")
         link = page.wait_state("s.lastShareLink")["lastShareLink"]
