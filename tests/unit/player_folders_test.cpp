@@ -49,6 +49,48 @@ TEST(PlayerFolders, DataFolderFollowsTheBaseDirectories) {
   }
 }
 
+TEST(PlayerFolders, StateFolderFollowsTheBaseDirectories) {
+  const struct {
+    Env env;
+    std::optional<std::string> folder;
+  } cases[] = {
+      {{{"HOME", "/home/ann"}}, "/home/ann/.local/state/escort"},
+      {{{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "/state"}}, "/state/escort"},
+      {{{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "state"}}, "/home/ann/.local/state/escort"},
+      {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/data"}}, "/home/ann/.local/state/escort"},
+      {{{"HOME", "ann"}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string described;
+    for (const auto& [k, v] : c.env) described += k + "=" + v + " ";
+    EXPECT_EQ(state_folder(lookup_in(c.env)), c.folder) << described;
+  }
+}
+
+// The state folder is made as the data folder is, and refused as it is when
+// others may write in it; one game at a time holds its lock.
+TEST(PlayerFolders, TheStateFolderIsThePlayersAloneAndOneGamesAtATime) {
+  testing::TempDir temp;
+  const std::filesystem::path folder = temp.path() / "state/escort";
+  std::string error;
+  ASSERT_TRUE(prepare_state_folder(folder.string(), &error)) << error;
+  for (const auto& made : {temp.path() / "state", folder})
+    EXPECT_EQ(octal_mode(std::filesystem::status(made).permissions()), "0700") << made;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  const int first = lock_state_folder(folder.string());
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(lock_state_folder(folder.string()), -1);
+  close(first);
+  const int again = lock_state_folder(folder.string());
+  EXPECT_GE(again, 0);
+  close(again);
+
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  EXPECT_FALSE(prepare_state_folder(folder.string(), &error));
+  EXPECT_EQ(error, folder.string() + ": others may write in the folder (mode 0777)");
+}
+
 TEST(PlayerFolders, PicturesDirAsUserDirsWritesIt) {
   const struct {
     const char* text;

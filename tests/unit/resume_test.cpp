@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,11 @@
 
 #include "fake_host.h"
 #include "in_temp_dir.h"
+#include "platform/common/kept_run.h"
 #include "platform/common/key_script.h"
 #include "platform/common/recording_host.h"
 #include "platform/common/replay_host.h"
-#include "platform/web/kept_run.h"
-#include "platform/web/resume_host.h"
+#include "platform/common/resume_host.h"
 #include "records/results_file.h"
 #include "screen/screen.h"
 #include "shell/program_flow.h"
@@ -102,12 +103,17 @@ TEST_F(Resume, AKeptRunNeverOutranksTheResults) {
       {"keys beyond any run", line, std::string(kMaxKeptRunBytes + 1, '1'), line,
        KeptRun::Unreadable},
       {"another build's", other, "<RET>", line, KeptRun::OtherBuild},
+      // Left at the title, before a battle stored elsewhere: no hand-over
+      // would put that battle back.
+      {"no keys", "", "", line, KeptRun::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     keep(c.start, c.keys, c.held);
     KeyScript script;
-    EXPECT_EQ(take_kept_run(c.found == KeptRun::OtherBuild ? "C" : "B", c.held, script), c.found);
+    EXPECT_EQ(
+        take_kept_run(kKeptRunDir, c.found == KeptRun::OtherBuild ? "C" : "B", c.held, script),
+        c.found);
     if (c.found == KeptRun::Found) {
       EXPECT_EQ(read_file(kResultsFile), c.start);
       EXPECT_EQ(script.steps.size(), 1u);
@@ -128,7 +134,7 @@ TEST_F(Resume, AKeptRunThatStoresBattlesNeverPlayedIsRefused) {
     SCOPED_TRACE(held);
     keep("", quit, held);
     KeyScript script;
-    ASSERT_EQ(take_kept_run("B", held, script), KeptRun::Found);
+    ASSERT_EQ(take_kept_run(kKeptRunDir, "B", held, script), KeptRun::Found);
     FakeHost page;
     ResumeHost resume(page, std::move(script), [&held](std::int64_t) {
       if (!replay_kept_results(held)) throw Refused{};
@@ -140,6 +146,52 @@ TEST_F(Resume, AKeptRunThatStoresBattlesNeverPlayedIsRefused) {
       EXPECT_EQ(run_program(screen), 3);
     }
     EXPECT_EQ(read_file(kResultsFile), held);
+  }
+}
+
+// The window keeps its run in a folder of its own, away from the results:
+// begun there, for the player alone, taken up from there, and dropped
+// whole. A link put in its place is never followed.
+TEST_F(Resume, ARunIsKeptInAFolderOfItsOwn) {
+  const std::string line = "1,100,10,0,0\r\n";
+  std::filesystem::create_directory("state");
+  const std::string dir = (std::filesystem::current_path() / "state/run").string();
+  write_file(kResultsFile, line);
+  const int fd = keep_run(dir, "B", false);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "<RET>", 5), 5);
+  ::close(fd);
+  EXPECT_EQ(std::filesystem::status(dir).permissions(), std::filesystem::perms::owner_all);
+  for (const char* file : {"build", "KIROKU.DAT", "keys"})
+    EXPECT_EQ(std::filesystem::status(dir + "/" + file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << file;
+  EXPECT_EQ(read_file(dir + "/KIROKU.DAT"), line);
+  EXPECT_FALSE(std::filesystem::exists(kKeptRunDir));
+
+  // A battle stored since: the results go back to where the run began.
+  write_file(kResultsFile, line + line);
+  KeyScript script;
+  ASSERT_EQ(take_kept_run(dir, "B", line + line, script), KeptRun::Found);
+  EXPECT_EQ(script.steps.size(), 1u);
+  EXPECT_EQ(read_file(kResultsFile), line);
+  // Taken up, it goes on with the same start.
+  ::close(keep_run(dir, "B", true));
+  EXPECT_EQ(read_file(dir + "/KIROKU.DAT"), line);
+  drop_kept_run(dir);
+  EXPECT_FALSE(std::filesystem::exists(dir));
+
+  write_file("elsewhere", "<RET>");
+  for (const char* linked : {"keys", "KIROKU.DAT"}) {
+    SCOPED_TRACE(linked);
+    write_file(kResultsFile, line);
+    ::close(keep_run(dir, "B", false));
+    std::filesystem::remove(dir + "/" + linked);
+    std::filesystem::create_symlink(std::filesystem::absolute("elsewhere"), dir + "/" + linked);
+    EXPECT_EQ(take_kept_run(dir, "B", line, script), KeptRun::Unreadable);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(read_file(kResultsFile), line);
+    EXPECT_EQ(read_file("elsewhere"), "<RET>");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/common/player_folders.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +105,39 @@ bool players_alone(const std::string& folder, std::string* error) {
   return true;
 }
 
+// Undoes make_players_folder's folders, the deepest first.
+bool undo_folders(const std::vector<std::string>& made) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+  return false;
+}
+
+// Each missing folder on the way, as mkdir -p does, noted in made; on a
+// failure, or when folder is not the player's alone, the ones made go again.
+bool make_players_folder(const std::string& folder, std::vector<std::string>& made,
+                         std::string* error) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) == 0) {
+      made.push_back(part);
+    } else if (errno != EEXIST) {
+      *error = part + ": " + std::strerror(errno);
+      return undo_folders(made);
+    }
+    if (slash == std::string::npos) break;
+  }
+  if (!players_alone(folder, error)) return undo_folders(made);
+  return true;
+}
+
 }  // namespace
+
+std::optional<std::string> state_folder(const GetEnv& getenv) {
+  if (std::optional<std::string> state_home = absolute(getenv("XDG_STATE_HOME")))
+    return *state_home + "/escort";
+  if (std::optional<std::string> home = absolute(getenv("HOME")))
+    return *home + "/.local/state/escort";
+  return std::nullopt;
+}
 
 std::optional<std::string> data_folder(const GetEnv& getenv) {
   if (std::optional<std::string> data_home = absolute(getenv("XDG_DATA_HOME")))
@@ -183,24 +216,9 @@ bool check_data_folder(const std::string& folder, const GetEnv& getenv, std::str
 }
 
 bool prepare_data_folder(const std::string& folder, std::string* error) {
-  // Each missing folder on the way, as mkdir -p does; on a failure the ones
-  // made go again, the deepest first.
   std::vector<std::string> made;
-  auto undo = [&made] {
-    for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
-    return false;
-  };
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) == 0) {
-      made.push_back(part);
-    } else if (errno != EEXIST) {
-      *error = part + ": " + std::strerror(errno);
-      return undo();
-    }
-    if (slash == std::string::npos) break;
-  }
-  if (!players_alone(folder, error)) return undo();
+  auto undo = [&made] { return undo_folders(made); };
+  if (!make_players_folder(folder, made, error)) return false;
   // O_EXCL never opens what is there, not even a dangling link.
   const std::string file = folder + "/KIROKU.DAT";
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -211,6 +229,22 @@ bool prepare_data_folder(const std::string& folder, std::string* error) {
   }
   close(fd);
   return true;
+}
+
+bool prepare_state_folder(const std::string& folder, std::string* error) {
+  std::vector<std::string> made;
+  return make_players_folder(folder, made, error);
+}
+
+int lock_state_folder(const std::string& folder) {
+  const std::string file = folder + "/lock";
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace escort

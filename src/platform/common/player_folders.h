@@ -20,6 +20,10 @@ using GetEnv = std::function<const char*(const char*)>;
 // ignored). Nothing when HOME is not absolute either.
 std::optional<std::string> data_folder(const GetEnv& getenv);
 
+// $XDG_STATE_HOME/escort, or $HOME/.local/state/escort, by the same rules:
+// where the window keeps the run in progress.
+std::optional<std::string> state_folder(const GetEnv& getenv);
+
 // XDG_PICTURES_DIR from the value of a user-dirs.dirs file: the last line
 // that sets it, "$HOME/..." or an absolute path in double quotes. Nothing when
 // no line sets it to such a path.
@@ -50,5 +54,15 @@ bool check_data_folder(const std::string& folder, const GetEnv& getenv, std::str
 // someone else, or writable by group or others. A KIROKU.DAT there that is
 // a link is refused too: another may have put it there.
 bool prepare_data_folder(const std::string& folder, std::string* error);
+
+// Makes the state folder as prepare_data_folder makes the data folder, with
+// nothing in it, under the same rule: the player's alone.
+bool prepare_state_folder(const std::string& folder, std::string* error);
+
+// Takes the lock of the state folder that one game at a time holds, for as
+// long as it runs: a second window on the same folder must not take up or
+// overwrite the run of the first. The descriptor, or -1 when another game
+// holds it or it cannot be made.
+int lock_state_folder(const std::string& folder);
 
 }  // namespace escort

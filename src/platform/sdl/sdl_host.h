@@ -87,6 +87,9 @@ class SdlHost : public Host, public KeyboardGate {
 
   // The text in the window's title for a moment.
   void show_notice(const std::string& text) { flash_title(text.c_str()); }
+  // Whether the game was asked to end from outside: the window closed or
+  // lost, an ending signal. The run did not end then; it can be taken up.
+  bool asked_to_end() const { return ending_; }
 
   // While a replay runs: typed keys are dropped, Esc opens the gate again.
   void close_keyboard() override { keyboard_open_ = false; }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +16,12 @@
 #include <system_error>
 
 #include "platform/common/command_line.h"
+#include "platform/common/kept_run.h"
 #include "platform/common/key_script.h"
 #include "platform/common/player_folders.h"
 #include "platform/common/recording_host.h"
 #include "platform/common/replay_host.h"
+#include "platform/common/resume_host.h"
 #include "platform/common/version.h"
 #include "platform/sdl/ending_signals.h"
 #include "platform/sdl/sdl_host.h"
@@ -51,7 +54,10 @@ constexpr const char* kAbout =
     "empty the first time, and saves F12 pictures in your pictures folder\n"
     "(XDG_PICTURES_DIR, else ~/Pictures, else beside the results). With --here it\n"
     "plays in the current directory, as the original game did: the KIROKU.DAT there\n"
-    "must exist (it may be empty), and F12 pictures go there too.";
+    "must exist (it may be empty), and F12 pictures go there too.\n"
+    "Without --here and --replay it keeps the game in progress in\n"
+    "$XDG_STATE_HOME/escort/run (~/.local/state/escort/ by default), so that a\n"
+    "closed window, a crash or a lost display takes up there at the next start.";
 
 void say_waiting(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
@@ -68,6 +74,45 @@ escort::Language language_of(const escort::CommandLine& args) {
     if (std::optional<escort::Language> named = escort::parse_language(*lang)) return *named;
   return escort::language_of_environment([](const char* name) { return std::getenv(name); });
 }
+
+// The identity of this build: a hash of the program's own bytes, so that a
+// run kept by another build (whose keys may lead elsewhere) is not played.
+std::string build_of_program() {
+  std::FILE* in = std::fopen("/proc/self/exe", "rb");
+  if (!in) return std::string("escort ") + escort::kVersion;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  unsigned char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    for (std::size_t i = 0; i < got; ++i) hash = (hash ^ buffer[i]) * 1099511628211ull;
+  std::fclose(in);
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string("escort ") + escort::kVersion + " " + text;
+}
+
+// What the window says of a kept run it could not take up, or nothing.
+const char* dropped_run_notice(escort::KeptRun found) {
+  switch (found) {
+    case escort::KeptRun::OtherBuild:
+      return "escort: the game left unfinished was of another build and starts anew; the "
+             "results are kept";
+    case escort::KeptRun::Unreadable:
+      return "escort: the game left unfinished could not be read and starts anew; the results "
+             "are kept";
+    case escort::KeptRun::ResultsChanged:
+      return "escort: the game left unfinished began from other results and starts anew; the "
+             "results are kept";
+    case escort::KeptRun::None:
+    case escort::KeptRun::Found:
+      break;
+  }
+  return nullptr;
+}
+
+// Thrown at the hand-over when the run played again did not store what the
+// results held: that run is not played on.
+struct KeptRunRefused {};
 
 }  // namespace
 
@@ -101,7 +146,7 @@ int main(int argc, char** argv) {
     }
     escort::report_script_cut(kProgram, escort::quote_text(*file), *replay);
   }
-  const std::optional<std::string> record_file = args.value("--record");
+  std::optional<std::string> record_file = args.value("--record");
   int record_fd = -1;
   if (record_file) {
     try {
@@ -171,27 +216,97 @@ int main(int argc, char** argv) {
     window->set_picture_folder(
         [folder = here.empty() ? std::string(".") : here.string()] { return folder; });
   }
-  escort::Host* host = &*window;
-  std::optional<escort::ReplayHost> replaying;
-  if (replay) host = &replaying.emplace(*host, *window, std::move(*replay));
-  std::optional<escort::RecordingHost> recording;
-  if (record_file)
-    host = &recording.emplace(*host, record_fd, [&window](const std::string& why) {
-      window->show_notice("escort: the recording stopped: " + why);
-    });
-
-  escort::Screen screen(*host);
-  screen.set_translation(escort::translation_for(language));
-  int status;
-  try {
-    status = escort::run_program(
-        screen, data ? escort::ResultsLink::kRefused : escort::ResultsLink::kFollowed);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
-    status = 1;
+  // The run in progress is kept in the state folder, unless --here (the
+  // game as it was) or --replay (a recording watched, not a run played).
+  std::string run_dir;
+  int state_lock = -1;
+  if (data && !replay) {
+    const std::optional<std::string> state = escort::state_folder(getenv);
+    if (!state || !escort::prepare_state_folder(*state, &error)) {
+      std::fprintf(stderr, "%s: the game in progress is not kept: %s\n", kProgram,
+                   state ? error.c_str() : "HOME is not set to a directory");
+    } else if ((state_lock = escort::lock_state_folder(*state)) < 0) {
+      std::fprintf(stderr,
+                   "%s: the game in progress is not kept: another escort keeps its own in %s\n",
+                   kProgram, state->c_str());
+    } else {
+      run_dir = *state + "/run";
+    }
   }
-  recording.reset();
-  replaying.reset();
+  const std::string build = run_dir.empty() ? "" : build_of_program();
+
+  int status;
+  for (;;) {
+    escort::KeyScript kept;
+    std::string held;
+    escort::KeptRun found = escort::KeptRun::None;
+    if (!run_dir.empty()) {
+      held = escort::results_now();
+      found = escort::take_kept_run(run_dir, build, held, kept);
+      if (const char* notice = dropped_run_notice(found)) {
+        std::fprintf(stderr, "%s\n", notice);
+        window->show_notice(notice);
+      }
+    }
+    escort::Host* host = &*window;
+    std::optional<escort::ResumeHost> resume;
+    std::optional<escort::RecordingHost> keeping;
+    if (!run_dir.empty()) {
+      host = &resume.emplace(*host, std::move(kept), [&held](std::int64_t) {
+        if (!escort::replay_kept_results(held)) throw KeptRunRefused{};
+      });
+      const int fd = escort::keep_run(run_dir, build, found == escort::KeptRun::Found);
+      if (fd >= 0)
+        host = &keeping.emplace(*host, fd);
+      else
+        std::fprintf(stderr, "%s: the game in progress cannot be kept in %s\n", kProgram,
+                     run_dir.c_str());
+    }
+    std::optional<escort::ReplayHost> replaying;
+    if (replay) host = &replaying.emplace(*host, *window, std::move(*replay));
+    std::optional<escort::RecordingHost> recording;
+    if (record_file)
+      host = &recording.emplace(*host, record_fd, [&window](const std::string& why) {
+        window->show_notice("escort: the recording stopped: " + why);
+      });
+
+    escort::Screen screen(*host);
+    screen.set_translation(escort::translation_for(language));
+    try {
+      status = escort::run_program(
+          screen, data ? escort::ResultsLink::kRefused : escort::ResultsLink::kFollowed);
+    } catch (const KeptRunRefused&) {
+      // The results are back as they were; the game starts anew, and so does
+      // its recording.
+      escort::drop_kept_run(run_dir);
+      const char* notice = dropped_run_notice(escort::KeptRun::ResultsChanged);
+      std::fprintf(stderr, "%s\n", notice);
+      window->show_notice(notice);
+      if (record_file) {
+        recording.reset();
+        record_fd = -1;
+        unlink(record_path.c_str());
+        try {
+          record_fd = escort::create_recording_file(record_path);
+        } catch (const escort::RecordingError& e) {
+          std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+          record_file.reset();
+        }
+      }
+      continue;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+      status = 1;
+    }
+    recording.reset();
+    replaying.reset();
+    keeping.reset();
+    // Ended by the game itself: nothing to take up. Ended from outside, the
+    // run stays for the next start.
+    if (!run_dir.empty() && !window->asked_to_end()) escort::drop_kept_run(run_dir);
+    break;
+  }
+  if (state_lock >= 0) close(state_lock);
   // A window that is gone is not ended: SDL would ask the X server about it
   // with Xlib's own handlers back, which print and exit(1).
   if (const escort::WindowLoss loss = escort::window_loss(); loss != escort::WindowLoss::kNone) {

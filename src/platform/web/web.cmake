@@ -46,7 +46,7 @@ set(ESCORT_WEB_MODULE_OPTIONS -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createEsco
 # The game's code, compiled once for the page and for the check of what it
 # links.
 add_library(escort_web_objects OBJECT ${ESCORT_WEB_DIR}/web_main.cpp ${ESCORT_WEB_DIR}/web_host.cpp
-  ${ESCORT_WEB_DIR}/resume_host.cpp ${ESCORT_WEB_DIR}/watch_host.cpp ${ESCORT_WEB_DIR}/kept_run.cpp
+  ${ESCORT_WEB_DIR}/watch_host.cpp
   ${ESCORT_WEB_DIR}/text_mirror.cpp)
 target_link_libraries(escort_web_objects PRIVATE escort_platform_common)
 target_compile_options(escort_web_objects PRIVATE ${ESCORT_WARNINGS})
@@ -122,8 +122,7 @@ if(ESCORT_BUILD_TESTS)
   # IndexedDB, has none of.
   file(GLOB ESCORT_WEB_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
   list(FILTER ESCORT_WEB_UNIT_TESTS EXCLUDE REGEX "/(headless|player_folders)_test\\.cpp$")
-  add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS} ${ESCORT_WEB_DIR}/resume_host.cpp
-    ${ESCORT_WEB_DIR}/kept_run.cpp)
+  add_executable(escort_unit_tests ${ESCORT_WEB_UNIT_TESTS})
   target_include_directories(escort_unit_tests PRIVATE tests/support ${ESCORT_GENERATED_DIR})
   target_link_libraries(escort_unit_tests PRIVATE escort_platform_common gtest gtest_main)
   target_compile_options(escort_unit_tests PRIVATE ${ESCORT_WARNINGS})

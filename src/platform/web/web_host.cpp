@@ -11,7 +11,7 @@
 
 #include "platform/common/page_contract.h"
 #include "platform/common/system_clock.h"
-#include "platform/web/kept_run.h"
+#include "platform/common/kept_run.h"
 #include "records/results_file.h"
 #include "screen/screen.h"
 

@@ -15,11 +15,11 @@
 #include <string_view>
 
 #include "platform/common/command_line.h"
+#include "platform/common/kept_run.h"
 #include "platform/common/key_script.h"
 #include "platform/common/page_contract.h"
 #include "platform/common/recording_host.h"
-#include "platform/web/kept_run.h"
-#include "platform/web/resume_host.h"
+#include "platform/common/resume_host.h"
 #include "platform/web/watch_host.h"
 #include "platform/web/web_host.h"
 #include "records/results_file.h"
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     host.prepare_results_file();
     escort::KeyScript kept;
     const std::string held = escort::results_now();
-    const escort::KeptRun found = escort::take_kept_run(build, held, kept);
+    const escort::KeptRun found = escort::take_kept_run(escort::kKeptRunDir, build, held, kept);
     if (const std::optional<escort::page::KeptRunNews> news = news_of(found))
       page_kept_run(static_cast<int>(*news), 0);
     if (results_damaged(held)) page_results_damaged();
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
         page_kept_run(static_cast<int>(escort::page::KeptRunNews::Resumed),
                       static_cast<double>(keys));
       });
-      const int fd = escort::keep_run(build, found == escort::KeptRun::Found);
+      const int fd = escort::keep_run(escort::kKeptRunDir, build, found == escort::KeptRun::Found);
       std::optional<escort::RecordingHost> recording;
       if (fd >= 0) recording.emplace(resume, fd);
       escort::Host& game_host = recording ? static_cast<escort::Host&>(*recording) : resume;
@@ -213,14 +213,14 @@ int main(int argc, char** argv) {
         status = escort::run_program(screen);
       } catch (const KeptRunRefused&) {
         // The results are back as they were; the game starts anew.
-        escort::drop_kept_run();
+        escort::drop_kept_run(escort::kKeptRunDir);
         page_kept_run(static_cast<int>(escort::page::KeptRunNews::ResultsChanged), 0);
         continue;
       } catch (const std::exception& e) {
         std::fprintf(stderr, "escort: %s\n", e.what());
         status = kPageFailed;
       }
-      escort::drop_kept_run();
+      escort::drop_kept_run(escort::kKeptRunDir);
       host.present(screen);
       host.wait_for_restart(status);
     }

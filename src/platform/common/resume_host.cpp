@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
 // SPDX-License-Identifier: MIT
-#include "platform/web/resume_host.h"
+#include "platform/common/resume_host.h"
 
 #include <utility>
 

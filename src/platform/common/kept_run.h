@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 Seed 35fadcaf maintainers
+// SPDX-License-Identifier: MIT
+// The run a host keeps beside the results, so that a reload, a closed tab or
+// window, a crash, a killed process or a lost display comes back to the
+// screen it left. The run's folder holds build, naming the build that played
+// it, KIROKU.DAT, the results file as it was when the run began, and keys,
+// its keys and clock readings as a recording writes them. The page keeps it
+// in run/ beside its results (what IndexedDB keeps), the window in its state
+// folder. A run that ends leaves nothing.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/common/key_script.h"
+#include "platform/common/page_contract.h"
+
+namespace escort {
+
+// The page's run folder, in the current directory beside KIROKU.DAT (the
+// names the page shares).
+using page::kKeptRunDir;
+using page::kKeptRunKeys;
+
+// The most keys a kept run may hold: some hundred battles of a sitting, and
+// still played again in about a second. A run with more was not left by the
+// game, and playing it again would freeze the game.
+inline constexpr std::size_t kMaxKeptRunBytes = 1u << 20;
+
+// The whole of the regular file at path, never read through a link; nothing
+// when it cannot be read.
+std::optional<std::string> read_file(const std::string& path);
+
+enum class KeptRun { None, Found, OtherBuild, Unreadable, ResultsChanged };
+
+// What the last run left in the folder dir when it did not end. held is
+// KIROKU.DAT (of the current directory) as it is now. For a run of this
+// build that began from held, or from the start of it (the run stored
+// battles since), KIROKU.DAT is put back as it was when that run began and
+// script holds its keys. A run of another build, one that cannot be read or
+// is larger than kMaxKeptRunBytes, and one that began from other results
+// (ResultsChanged) are dropped, the results kept; so is one without keys
+// (None), which is no more than a new start. No link in dir is
+// followed: such a file is unreadable.
+KeptRun take_kept_run(const std::string& dir, const std::string& build, const std::string& held,
+                      KeyScript& script);
+
+// KIROKU.DAT as it is now; empty when it cannot be read.
+std::string results_now();
+
+// Whether the run played again stored what the results held when it was
+// taken, no more and no less; when not, puts those results back. A run
+// whose keys store battles never played is found out here.
+bool replay_kept_results(const std::string& held);
+
+// Begins keeping in dir the run that starts now, or goes on keeping the one
+// taken (resumed: its start stays; its keys are written anew as the replay
+// takes them). dir and its files are the player's alone (0700, 0600).
+// Returns the descriptor the recording writes to, or -1 when the run cannot
+// be kept (the game plays all the same).
+int keep_run(const std::string& dir, const std::string& build, bool resumed);
+
+// The run ended, or the player asked for a new game: nothing to resume.
+void drop_kept_run(const std::string& dir);
+
+}  // namespace escort
