@@ -94,6 +94,8 @@ wait_for_end 15 "its X server was killed"
 [ "$status" -eq 6 ] || fail "escort ended with $status, not 6, when its display went: $(cat "$work/escort.err")"
 cmp -s "$kept" "$work/display.keys" || fail "the lost display changed the kept run"
 
+# A new server: its display number is read anew.
+rm -f "$work/display"
 start_xvfb
 start_kept --record "$work/whole.keys"
 expect_picture display
