@@ -304,6 +304,21 @@ class PhoneTest(BrowserTestCase):
         finally:
             page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
 
+    def test_the_text_view_shows_at_any_fit_in_rows_a_phone_can_read(self):
+        # A small phone: the picture drawn sharp bilinear by a second canvas.
+        page = self.open_page(size=(360, 640, 3))
+        page.wait_state("s.waiting")
+        page.evaluate("document.getElementById('textview').click()")
+        shown = page.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            " const rows = document.getElementById('rows');"
+            " const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
+            " return [rows.contains(top), parseFloat(getComputedStyle(rows).fontSize),"
+            "  rows.firstElementChild.getBoundingClientRect().height]; })()")
+        self.assertEqual(shown[0], True, "the text view is under the picture")
+        self.assertGreaterEqual(shown[1], 12)
+        self.assertGreaterEqual(shown[2], 12)
+
     def test_without_full_screen_the_button_goes_and_the_page_says_how(self):
         page = self.open_page(before_load=lambda page: page.send(
             "Page.addScriptToEvaluateOnNewDocument",

@@ -114,10 +114,15 @@ export function createMirror(win, state) {
     rows.style.top = box.top + 'px';
     rows.style.width = box.width + 'px';
     rows.style.height = box.height + 'px';
-    rows.style.lineHeight = box.height / kRows + 'px';
+    // Rows of 12 px at least, to be read on a phone: the view scrolls then.
+    const row = Math.max(kSmallestRow, box.height / kRows);
+    rows.style.lineHeight = row + 'px';
+    rows.style.setProperty('--row', row + 'px');
     // A monospaced cell is about 0.6 of the font's size wide.
-    rows.style.fontSize = Math.min(box.height / kRows, box.width / kCols / 0.6) + 'px';
+    rows.style.fontSize = Math.max(kSmallestRow, Math.min(box.height / kRows, box.width / kCols / 0.6)) + 'px';
   }
+
+  const kSmallestRow = 12;
 
   function toggleView() {
     const shown = !rows.classList.contains('view');
@@ -127,6 +132,7 @@ export function createMirror(win, state) {
       placeView();
     } else {
       for (const name of ['left', 'top', 'width', 'height', 'lineHeight', 'fontSize']) rows.style[name] = '';
+      rows.style.removeProperty('--row');
     }
   }
 
