@@ -137,7 +137,7 @@ TEST_F(Resume, AKeptRunThatStoresBattlesNeverPlayedIsRefused) {
     ASSERT_EQ(take_kept_run(kKeptRunDir, "B", held, script), KeptRun::Found);
     FakeHost page;
     ResumeHost resume(page, std::move(script), [&held](std::int64_t) {
-      if (!replay_kept_results(held)) throw Refused{};
+      if (!replay_kept_results(kKeptRunDir, held)) throw Refused{};
     });
     Screen screen(resume);
     if (held.empty()) {
@@ -193,6 +193,26 @@ TEST_F(Resume, ARunIsKeptInAFolderOfItsOwn) {
     EXPECT_EQ(read_file(kResultsFile), line);
     EXPECT_EQ(read_file("elsewhere"), "<RET>");
   }
+}
+
+// A take-up killed while it played the keys again (the results then those
+// the run began from) puts the results it held back at the next start, and
+// the run is taken up from them again; its hand-over ends that.
+TEST_F(Resume, ATakeUpCutShortLosesNoResults) {
+  const std::string line = "1,100,10,0,0\r\n", held = line + line;
+  keep(line, "<RET>", held);
+  KeyScript script;
+  ASSERT_EQ(take_kept_run(kKeptRunDir, "B", results_held(kKeptRunDir), script), KeptRun::Found);
+  ASSERT_EQ(read_file(kResultsFile), line);
+  // Killed here: the next start.
+  EXPECT_EQ(results_held(kKeptRunDir), held);
+  EXPECT_EQ(read_file(kResultsFile), held);
+  ASSERT_EQ(take_kept_run(kKeptRunDir, "B", held, script), KeptRun::Found);
+  write_file(kResultsFile, held);  // the keys stored the same again
+  EXPECT_TRUE(replay_kept_results(kKeptRunDir, held));
+  write_file(kResultsFile, line + line + line);  // a battle played since
+  EXPECT_EQ(results_held(kKeptRunDir), line + line + line);
+  EXPECT_EQ(read_file(kResultsFile), line + line + line);
 }
 
 TEST(ResumeHostClock, TheKeptReadingsUntilTheHandOverThenThePages) {

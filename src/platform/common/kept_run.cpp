@@ -40,6 +40,8 @@ bool write_file(const std::string& path, const std::string& bytes) {
 std::string build_file(const std::string& dir) { return dir + "/build"; }
 std::string start_results(const std::string& dir) { return dir + "/KIROKU.DAT"; }
 std::string keys_file(const std::string& dir) { return dir + "/keys"; }
+// The results held while a take-up plays the keys again, until its hand-over.
+std::string held_file(const std::string& dir) { return dir + "/held"; }
 
 }  // namespace
 
@@ -101,7 +103,8 @@ KeptRun take_kept_run(const std::string& dir, const std::string& build, const st
     drop_kept_run(dir);
     return KeptRun::None;
   }
-  if (!write_file(kResultsFile, *start)) {
+  if (!write_file(held_file(dir), held) || !write_file(kResultsFile, *start)) {
+    write_file(kResultsFile, held);
     drop_kept_run(dir);
     return KeptRun::Unreadable;
   }
@@ -110,10 +113,19 @@ KeptRun take_kept_run(const std::string& dir, const std::string& build, const st
 
 std::string results_now() { return read_file(kResultsFile).value_or(""); }
 
-bool replay_kept_results(const std::string& held) {
-  if (results_now() == held) return true;
-  write_file(kResultsFile, held);
-  return false;
+std::string results_held(const std::string& dir) {
+  if (const std::optional<std::string> held = read_file(held_file(dir))) {
+    write_file(kResultsFile, *held);
+    return *held;
+  }
+  return results_now();
+}
+
+bool replay_kept_results(const std::string& dir, const std::string& held) {
+  const bool same = results_now() == held;
+  if (!same) write_file(kResultsFile, held);
+  ::unlink(held_file(dir).c_str());
+  return same;
 }
 
 int keep_run(const std::string& dir, const std::string& build, bool resumed) {
@@ -132,6 +144,7 @@ int keep_run(const std::string& dir, const std::string& build, bool resumed) {
 }
 
 void drop_kept_run(const std::string& dir) {
+  ::unlink(held_file(dir).c_str());
   ::unlink(keys_file(dir).c_str());
   ::unlink(start_results(dir).c_str());
   ::unlink(build_file(dir).c_str());

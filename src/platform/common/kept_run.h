@@ -49,10 +49,16 @@ KeptRun take_kept_run(const std::string& dir, const std::string& build, const st
 // KIROKU.DAT as it is now; empty when it cannot be read.
 std::string results_now();
 
+// The results to take a run up against: KIROKU.DAT as it is now, or, when
+// the last take-up in dir ended before its hand-over (killed while it
+// played the keys again), the results it held then, put back first.
+std::string results_held(const std::string& dir);
+
 // Whether the run played again stored what the results held when it was
 // taken, no more and no less; when not, puts those results back. A run
-// whose keys store battles never played is found out here.
-bool replay_kept_results(const std::string& held);
+// whose keys store battles never played is found out here. Either way the
+// take-up is over: results_held gives KIROKU.DAT as it is from then on.
+bool replay_kept_results(const std::string& dir, const std::string& held);
 
 // Begins keeping in dir the run that starts now, or goes on keeping the one
 // taken (resumed: its start stays; its keys are written anew as the replay

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     std::string held;
     escort::KeptRun found = escort::KeptRun::None;
     if (!run_dir.empty()) {
-      held = escort::results_now();
+      held = escort::results_held(run_dir);
       found = escort::take_kept_run(run_dir, build, held, kept);
       if (const char* notice = dropped_run_notice(found)) {
         std::fprintf(stderr, "%s\n", notice);
@@ -252,8 +252,8 @@ int main(int argc, char** argv) {
     std::optional<escort::ResumeHost> resume;
     std::optional<escort::RecordingHost> keeping;
     if (!run_dir.empty()) {
-      host = &resume.emplace(*host, std::move(kept), [&held](std::int64_t) {
-        if (!escort::replay_kept_results(held)) throw KeptRunRefused{};
+      host = &resume.emplace(*host, std::move(kept), [&held, &run_dir](std::int64_t) {
+        if (!escort::replay_kept_results(run_dir, held)) throw KeptRunRefused{};
       });
       const int fd = escort::keep_run(run_dir, build, found == escort::KeptRun::Found);
       if (fd >= 0)

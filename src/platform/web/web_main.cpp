@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     }
     host.prepare_results_file();
     escort::KeyScript kept;
-    const std::string held = escort::results_now();
+    const std::string held = escort::results_held(escort::kKeptRunDir);
     const escort::KeptRun found = escort::take_kept_run(escort::kKeptRunDir, build, held, kept);
     if (const std::optional<escort::page::KeptRunNews> news = news_of(found))
       page_kept_run(static_cast<int>(*news), 0);
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
       // The game's keys and clock readings are kept as they are taken, so
       // that the next visit can play them again up to where this one left.
       escort::ResumeHost resume(host, std::move(kept), [&held](std::int64_t keys) {
-        if (!escort::replay_kept_results(held)) throw KeptRunRefused{};
+        if (!escort::replay_kept_results(escort::kKeptRunDir, held)) throw KeptRunRefused{};
         page_kept_run(static_cast<int>(escort::page::KeptRunNews::Resumed),
                       static_cast<double>(keys));
       });
