@@ -15,7 +15,8 @@
 # scripts/mutants-equivalent.txt; the report shows them apart.
 #
 # The page half runs StrykerJS over the page's JavaScript modules
-# (src/platform/web/page/) with their Node unit tests (tests/**/*.test.mjs).
+# (src/platform/web/page/) with their Node unit tests (tests/page/*_test.mjs),
+# against the page_contract.js of a built site (ESCORT_SITE, else build-web/site).
 # Stryker is installed by npm into build-mutants/stryker/, which git ignores;
 # its report goes to build-mutants/stryker/reports/.
 #
@@ -67,12 +68,19 @@ cpp_half() {
 
 page_half() {
   local modules=src/platform/web/page
-  # The page's Node unit tests: files named *.test.mjs (or *.test.js) under tests/.
-  mapfile -t node_tests < <(find tests -name '*.test.mjs' -o -name '*.test.js' | sort)
+  # The page's Node unit tests load the modules from a folder named by
+  # ESCORT_SITE, with the page_contract.js the web build writes beside them.
+  local site=${ESCORT_SITE:-build-web/site}
+  mapfile -t node_tests < <(find tests/page -name '*_test.mjs' 2>/dev/null | sort)
   if [ ! -d "$modules" ] || [ ${#node_tests[@]} -eq 0 ]; then
-    echo "mutants.sh: the page's modules have no Node unit tests in this tree yet"
-    echo "mutants.sh: (looked for tests/**/*.test.mjs); the page half has nothing to run"
+    echo "mutants.sh: the page's modules have no Node unit tests in this tree"
+    echo "mutants.sh: (looked for tests/page/*_test.mjs); the page half has nothing to run"
     return 0
+  fi
+  if [ ! -f "$site/page_contract.js" ]; then
+    echo "mutants.sh: no $site/page_contract.js: build the page first (scripts/web.sh --no-serve)" >&2
+    echo "mutants.sh: or name its site folder with ESCORT_SITE" >&2
+    return 1
   fi
   local dir=$build/stryker
   mkdir -p "$dir"
@@ -81,17 +89,21 @@ page_half() {
     (cd "$dir" && npm install --no-save --no-audit --no-fund --no-package-lock \
       @stryker-mutator/core >/dev/null)
   fi
-  # Only the modules and the tests go into Stryker's sandbox copy.
+  cp "$site/page_contract.js" "$dir/page_contract.js"
+  # Only the modules and the tests go into Stryker's sandbox copy; the tests
+  # there load the mutated modules, the generated contract copied in beside.
   python3 - "$dir" "$modules" "${node_tests[@]}" <<'PY'
 import json, os, sys
 out, modules, tests = sys.argv[1], sys.argv[2], sys.argv[3:]
+contract = os.path.join(os.path.abspath(out), "page_contract.js")
 config = {
     "testRunner": "command",
-    "commandRunner": {"command": "node --test " + " ".join(tests)},
+    "commandRunner": {"command": "cp " + contract + " " + modules + "/ && ESCORT_SITE=" + modules
+                      + " node --test " + " ".join(tests)},
     "mutate": [modules + "/*.js"],
     "ignorePatterns": ["/*", "!/src", "/src/*", "!/src/platform", "/src/platform/*",
                        "!/src/platform/web", "/src/platform/web/*", "!/" + modules,
-                       "!/tests"] + ["/tests/*"] + ["!/" + os.path.dirname(t) for t in tests],
+                       "!/tests", "/tests/*", "!/tests/page"],
     "tempDirName": os.path.join(out, "tmp"),
     "reporters": ["clear-text", "html", "json"],
     "htmlReporter": {"fileName": os.path.join(out, "reports", "mutation.html")},
