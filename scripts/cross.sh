@@ -106,5 +106,10 @@ for arch in "${arches[@]}"; do
   python3 tests/arch/compare_runs.py --reference "$native/escort-headless" \
     --candidate "$dir/escort-headless" --emulator "${qemu[$arch]}" --seeds "1-$runs,$x87_seed" \
     --jobs "$jobs" "${snap_pauses[@]}" || status=1
+  if [ "$tests" != yes ]; then
+    # The golden battles still, which the scenario layer would have played.
+    python3 tests/golden/golden.py check --headless "$dir/escort-headless" \
+      --emulator "${qemu[$arch]}" || status=1
+  fi
 done
 exit "$status"

@@ -119,9 +119,10 @@ JOBS=$build_jobs bash scripts/tidy.sh || status=1
 
 # Other Debian architectures, with the cross compilers and qemu-user: each
 # plays the first 100 generated runs, compared byte for byte with the plain
-# build's. i386 (x87 floats) runs the library's unit tests too; arm64's
-# runner is the cross-built package's. The unit and scenario layers on every
-# architecture take too long for here: scripts/cross.sh runs them.
+# build's. i386 and s390x play the golden battles too, and i386 (x87 floats)
+# runs the library's unit tests; arm64's runner is the cross-built package's.
+# The whole unit and scenario layers on every architecture take too long for
+# here: scripts/cross.sh runs them.
 bash scripts/cross.sh --native build --unit-only i386 || status=1
 bash scripts/cross.sh --native build --no-tests s390x || status=1
 cross_status=0
