@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { load } from './site.mjs';
 
-const { choose, kWords } = await load('words.js');
+const { choose, kTable, kWords } = await load('words.js');
 
 test('the page\'s language: the address, then a test\'s Japanese, the switch, the browser', () => {
   const cases = [
@@ -28,6 +28,7 @@ test('the page\'s language: the address, then a test\'s Japanese, the switch, th
 });
 
 test('both languages have every word, of the same kind, and none empty', () => {
+  for (const [name, word] of Object.entries(kTable)) assert.deepEqual(Object.keys(word).sort(), ['en', 'ja'], name);
   const names = Object.keys(kWords.ja).sort();
   assert.deepEqual(Object.keys(kWords.en).sort(), names);
   for (const name of names) {
