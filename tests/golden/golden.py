@@ -50,12 +50,13 @@ import fcntl
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 from pathlib import Path
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import png  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 CASES = HERE / "cases"
@@ -261,39 +262,11 @@ def expected_files(directory):
 def png_pixels(data):
     """The rows of an 8-bit RGB PNG without interlace (what the runner
     writes), as bytes of width * 3; None for any other."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
+    try:
+        picture = png.decode(data)
+    except ValueError:
         return None
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos + 8 <= len(data):
-        size, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + size]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if (depth, colour, interlace) != (8, 2, 0):
-                return None
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + size
-    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytes(width * 3)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
-            b = prev[x]
-            c = prev[x - 3] if x >= 3 else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return rows
+    return picture.rows if picture.colour == png.RGB else None
 
 
 def picture_change(old, new):
