@@ -14,7 +14,7 @@ import time
 
 import websocket
 
-from driver import PageScripts
+from driver import PageScripts, wait_until
 
 CHROMIUM_CANDIDATES = (
     "/usr/lib/chromium/chromium-headless-shell",
@@ -68,15 +68,13 @@ class Browser:
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         if os.path.exists(port_file):
             os.remove(port_file)
-        deadline = time.monotonic() + 30
-        while True:
-            if os.path.exists(port_file):
-                lines = open(port_file).read().split()
-                if len(lines) >= 2:
-                    break
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("Chromium did not start; see %s" % self.log.name)
-            time.sleep(0.05)
+
+        def port_and_path():
+            lines = open(port_file).read().split() if os.path.exists(port_file) else []
+            return lines if len(lines) >= 2 else None
+
+        lines = wait_until(port_and_path, 30, RuntimeError("Chromium did not start; see %s" % self.log.name),
+                           self.process)
         self.ws = websocket.create_connection("ws://127.0.0.1:%s%s" % (lines[0], lines[1]),
                                               timeout=60, suppress_origin=True)
         self.next_id = 0

@@ -9,6 +9,21 @@ import functools
 import http.server
 import json
 import threading
+import time
+
+
+def wait_until(ready, timeout_s, failure, process=None):
+    """Asks READY every 50 ms until it gives a true value, and returns that.
+    Raises FAILURE (an exception) once TIMEOUT_S have passed, or at once
+    when PROCESS, given, has ended."""
+    deadline = time.monotonic() + timeout_s
+    while True:
+        value = ready()
+        if value:
+            return value
+        if (process is not None and process.poll() is not None) or time.monotonic() > deadline:
+            raise failure
+        time.sleep(0.05)
 
 
 class Server:

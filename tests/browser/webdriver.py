@@ -21,7 +21,7 @@ import urllib.request
 
 import websocket
 
-from driver import PageScripts
+from driver import PageScripts, wait_until
 
 MINIBROWSER_CANDIDATES = (
     "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
@@ -136,16 +136,20 @@ class WebKit:
         self.process = subprocess.Popen([driver, "--port=%d" % self.port], env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=self.log)
         self.session = None
-        deadline = time.monotonic() + 30
-        while True:
+
+        def answers():
             try:
                 self.call("GET", "/status")
-                break
+                return True
             except (urllib.error.URLError, ConnectionError):
-                if self.process.poll() is not None or time.monotonic() > deadline:
-                    self.close()
-                    raise RuntimeError("WebKitWebDriver did not start; see %s" % self.log.name)
-                time.sleep(0.05)
+                return False
+
+        try:
+            wait_until(answers, 30, RuntimeError("WebKitWebDriver did not start; see %s" % self.log.name),
+                       self.process)
+        except RuntimeError:
+            self.close()
+            raise
         capabilities = {"webkitgtk:browserOptions": {"binary": browser, "args": ["--automation"]}}
         self.session = self.call("POST", "/session", {"capabilities": {"alwaysMatch": capabilities}})["sessionId"]
         self.call("POST", self.path("/timeouts"), {"script": 120000, "pageLoad": 60000})
@@ -224,12 +228,14 @@ class WebKitPage(PageScripts):
         goes nowhere."""
         if self.evaluate("location.protocol") == "about:":
             return
-        deadline = time.monotonic() + 10
-        while not self.evaluate("document.hasFocus()"):
-            if time.monotonic() > deadline:
-                raise DriverError("the page never had the keyboard")
+
+        def focused():
+            if self.evaluate("document.hasFocus()"):
+                return True
             self.browser.call("POST", self.browser.path("/window"), {"handle": self.handle})
-            time.sleep(0.05)
+            return False
+
+        wait_until(focused, 10, DriverError("the page never had the keyboard"))
 
     def back(self):
         self.in_window("POST", "/back", {})
@@ -282,19 +288,19 @@ class Firefox:
         self.process = subprocess.Popen(
             [binary, "--headless", "--no-remote", "--profile", self.profile, "--remote-debugging-port=0",
              "about:blank"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
-        deadline = time.monotonic() + 60
-        port = None
-        while port is None:
+
+        def listening_port():
             with open(log_path, "rb") as f:
                 f.seek(start)
                 found = re.search(rb"WebDriver BiDi listening on ws://127\.0\.0\.1:(\d+)", f.read())
-            if found:
-                port = int(found.group(1))
-            elif self.process.poll() is not None or time.monotonic() > deadline:
-                stop(self.process)
-                raise RuntimeError("Firefox did not start; see %s" % log_path)
-            else:
-                time.sleep(0.05)
+            return int(found.group(1)) if found else None
+
+        try:
+            port = wait_until(listening_port, 60, RuntimeError("Firefox did not start; see %s" % log_path),
+                              self.process)
+        except RuntimeError:
+            stop(self.process)
+            raise
         self.ws = websocket.create_connection("ws://127.0.0.1:%d/session" % port, timeout=150,
                                               suppress_origin=True)
         self.next_id = 0
