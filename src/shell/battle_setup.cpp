@@ -18,6 +18,14 @@ namespace {
 constexpr float kOutlineDx[6] = {0, 0, 4, 4, -5, -5};
 constexpr float kOutlineDy[6] = {0, -35, -24, 25, 25, -24};
 
+// A ship's track, all ten points where it starts.
+void start_track(GameState& s, int ship, float x, float y) {
+  for (int t = 1; t <= 10; ++t) {
+    s.ship_x(ship, t) = x;
+    s.ship_y(ship, t) = y;
+  }
+}
+
 }  // namespace
 
 void apply_defaults_and_resets(GameState& s) {
@@ -88,16 +96,12 @@ void setup_battle(Game& g) {
   scr.randomize(std::stoi(clock.substr(clock.size() - 2)));
   // The U-boats' positions, drawn in this order: x1, x2, y1, y2; their
   // tracks start where they are.
-  s.ship_x(1, 1) = INT(scr.rnd() * 2100) - 500;
-  s.ship_x(2, 1) = INT(scr.rnd() * 2100) - 500;
-  s.ship_y(1, 1) = INT(scr.rnd() * 1800) - 450;
-  s.ship_y(2, 1) = INT(scr.rnd() * 1800) - 450;
-  for (int t = 2; t <= 10; ++t) {
-    s.ship_x(1, t) = s.ship_x(1, 1);
-    s.ship_y(1, t) = s.ship_y(1, 1);
-    s.ship_x(2, t) = s.ship_x(2, 1);
-    s.ship_y(2, t) = s.ship_y(2, 1);
-  }
+  const float x1 = INT(scr.rnd() * 2100) - 500;
+  const float x2 = INT(scr.rnd() * 2100) - 500;
+  const float y1 = INT(scr.rnd() * 1800) - 450;
+  const float y2 = INT(scr.rnd() * 1800) - 450;
+  start_track(s, 1, x1, y1);
+  start_track(s, 2, x2, y2);
   // Then the depths, then (below) the headings: eight draws in all.
   s.uboat_depth(1) = INT(scr.rnd() * 100);
   s.uboat_depth(2) = INT(scr.rnd() * 100);
@@ -115,10 +119,7 @@ void setup_battle(Game& g) {
   select_plot(g, kSea, kRed);
   // The destroyer starts in the middle of the first page, its whole track
   // on that point.
-  for (int t = 1; t <= 10; ++t) {
-    s.ship_x(3, t) = 600;
-    s.ship_y(3, t) = 470;
-  }
+  start_track(s, 3, 600, 470);
   for (int i = 1; i <= 5; ++i) {
     s.outline_x(i, 1) = s.ship_x(3, 1) + kOutlineDx[i];
     s.outline_y(i, 1) = s.ship_y(3, 1) + kOutlineDy[i];

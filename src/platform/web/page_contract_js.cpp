@@ -19,8 +19,15 @@ namespace {
 
 using namespace escort;
 
-std::string number(const char* name, long value) {
-  return "export const " + std::string(name) + " = " + std::to_string(value) + ";\n";
+// One line of the module: NAME is VALUE, a JavaScript literal.
+std::string constant(const char* name, const std::string& value) {
+  return "export const " + std::string(name) + " = " + value + ";\n";
+}
+
+std::string number(const char* name, long value) { return constant(name, std::to_string(value)); }
+
+std::string number(const char* name, page::KeptRunNews news) {
+  return number(name, static_cast<long>(news));
 }
 
 // A JavaScript string of printable ASCII but quotes and backslashes,
@@ -32,7 +39,7 @@ std::string text(const char* name, const char* value) {
       std::exit(1);
     }
   }
-  return "export const " + std::string(name) + " = '" + value + "';\n";
+  return constant(name, "'" + std::string(value) + "'");
 }
 
 }  // namespace
@@ -56,38 +63,41 @@ int main(int argc, char** argv) {
   std::string js =
       "// Made by the build from platform/common/page_contract.h and the game's\n"
       "// headers: what the page shares with the C++. Not to be edited.\n";
-  js += number("kPictureWidth", kPlaneWidth);
-  js += number("kPictureHeight", kPlaneHeight);
-  js += number("kTextRows", kTextRows);
-  js += number("kTextCols", kTextCols);
-  js += number("kReverseBegins", kReverseBegins);
-  js += number("kReverseEnds", kReverseEnds);
-  js += number("kKeyReturn", page::kKeyReturn);
-  js += number("kKeyBackspace", page::kKeyBackspace);
-  js += number("kKeyUp", page::kKeyUp);
-  js += number("kKeyDown", page::kKeyDown);
-  js += number("kKeyLeft", page::kKeyLeft);
-  js += number("kKeyRight", page::kKeyRight);
-  js += number("kFirstKeyChar", first);
-  js += number("kLastKeyChar", last);
-  js += number("kBellHz", page::kBellHz);
-  js += number("kBellMs", page::kBellMs);
-  js += number("kBellGapMs", page::kBellGapMs);
-  js += number("kBellLevel", page::kBellLevel);
-  js += number("kBellFullScale", page::kBellFullScale);
-  js += number("kBellMostQueuedMs", page::kBellMostQueuedMs);
-  js += text("kPictureNameForm", page::kPictureNameForm);
-  js += text("kPictureSuffix", page::kPictureSuffix);
-  js += text("kResultsFile", kResultsFile);
-  js += text("kImportedResultsPath", page::kImportedResultsPath);
-  js += text("kKeptRunDir", page::kKeptRunDir);
-  js += text("kKeptRunBuild", page::kKeptRunBuild);
-  js += text("kKeptRunResults", page::kKeptRunResults);
-  js += text("kKeptRunKeys", page::kKeptRunKeys);
-  js += number("kKeptRunResumed", static_cast<int>(page::KeptRunNews::Resumed));
-  js += number("kKeptRunOtherBuild", static_cast<int>(page::KeptRunNews::OtherBuild));
-  js += number("kKeptRunUnreadable", static_cast<int>(page::KeptRunNews::Unreadable));
-  js += number("kKeptRunResultsChanged", static_cast<int>(page::KeptRunNews::ResultsChanged));
+  for (const std::string& line : {
+           number("kPictureWidth", kPlaneWidth),
+           number("kPictureHeight", kPlaneHeight),
+           number("kTextRows", kTextRows),
+           number("kTextCols", kTextCols),
+           number("kReverseBegins", kReverseBegins),
+           number("kReverseEnds", kReverseEnds),
+           number("kKeyReturn", page::kKeyReturn),
+           number("kKeyBackspace", page::kKeyBackspace),
+           number("kKeyUp", page::kKeyUp),
+           number("kKeyDown", page::kKeyDown),
+           number("kKeyLeft", page::kKeyLeft),
+           number("kKeyRight", page::kKeyRight),
+           number("kFirstKeyChar", first),
+           number("kLastKeyChar", last),
+           number("kBellHz", page::kBellHz),
+           number("kBellMs", page::kBellMs),
+           number("kBellGapMs", page::kBellGapMs),
+           number("kBellLevel", page::kBellLevel),
+           number("kBellFullScale", page::kBellFullScale),
+           number("kBellMostQueuedMs", page::kBellMostQueuedMs),
+           text("kPictureNameForm", page::kPictureNameForm),
+           text("kPictureSuffix", page::kPictureSuffix),
+           text("kResultsFile", kResultsFile),
+           text("kImportedResultsPath", page::kImportedResultsPath),
+           text("kKeptRunDir", page::kKeptRunDir),
+           text("kKeptRunBuild", page::kKeptRunBuild),
+           text("kKeptRunResults", page::kKeptRunResults),
+           text("kKeptRunKeys", page::kKeptRunKeys),
+           number("kKeptRunResumed", page::KeptRunNews::Resumed),
+           number("kKeptRunOtherBuild", page::KeptRunNews::OtherBuild),
+           number("kKeptRunUnreadable", page::KeptRunNews::Unreadable),
+           number("kKeptRunResultsChanged", page::KeptRunNews::ResultsChanged),
+       })
+    js += line;
   std::FILE* out = std::fopen(argv[1], "wb");
   if (!out || std::fwrite(js.data(), 1, js.size(), out) != js.size() || std::fclose(out) != 0) {
     std::fprintf(stderr, "page_contract_js: cannot write %s\n", argv[1]);
