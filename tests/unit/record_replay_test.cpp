@@ -9,10 +9,15 @@
 
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fake_host.h"
 #include "in_temp_dir.h"
@@ -156,20 +161,84 @@ TEST_F(RecordingTest, NeverThroughAnExistingFileOrLink) {
 }
 
 // A window for the replay: keys typed reach the queue only while the gate
-// is open; Esc opens it.
+// is open; Esc opens it. The replay's controls come from a list; when the
+// replay is held with none left, on_held plays the player, who may press
+// some (held_at notes the time waited then).
 class FakeWindow : public FakeHost, public KeyboardGate {
  public:
   void close_keyboard() override { open_ = false; }
   void open_keyboard() override { open_ = true; }
   bool keyboard_open() const override { return open_; }
+  std::optional<ReplayControl> take_control(int wait_ms) override {
+    if (controls.empty() && wait_ms > 0) {
+      held_at.push_back(waited_us);
+      if (on_held) on_held(*this);
+      if (controls.empty() && !open_ && held_at.size() > 1000) throw ProgramExit{3};
+    }
+    if (controls.empty()) return std::nullopt;
+    const ReplayControl control = controls.front();
+    controls.pop_front();
+    return control;
+  }
+  void wait_us(std::int64_t us) override {
+    FakeHost::wait_us(us);
+    if (on_wait) on_wait(*this);
+  }
   void typed(const std::string& keys) {
     if (open_) type(keys);
   }
   void escape() { open_ = true; }
 
+  std::deque<ReplayControl> controls;
+  std::function<void(FakeWindow&)> on_held, on_wait;
+  std::vector<std::int64_t> held_at;
+
  private:
   bool open_ = true;
 };
+
+ReplayPace pace_after(std::initializer_list<ReplayControl> controls) {
+  ReplayPace pace;
+  for (ReplayControl c : controls) pace.apply(c);
+  return pace;
+}
+
+TEST(ReplayPace, FasterGoesFromWholePausesToAQuarterToNoneAndRoundAgain) {
+  constexpr ReplayControl F = ReplayControl::Faster;
+  const struct {
+    ReplayPace pace;
+    std::int64_t pause_us;
+  } cases[] = {
+      {pace_after({}), 1000},
+      {pace_after({F}), 250},
+      {pace_after({F, F}), 0},
+      {pace_after({F, F, F}), 1000},
+      {pace_after({ReplayControl::PauseOrGoOn, F}), 250},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.pace.pause_us(1000), c.pause_us);
+}
+
+TEST(ReplayPace, WhilePausedEachStepLetsOneKeyGo) {
+  ReplayPace pace;
+  // A step while the replay goes is nothing, not a key held in store.
+  pace.apply(ReplayControl::Step);
+  EXPECT_TRUE(pace.let_key_go());
+  pace.apply(ReplayControl::PauseOrGoOn);
+  EXPECT_FALSE(pace.let_key_go());
+  EXPECT_FALSE(pace.pauses_run());
+  pace.apply(ReplayControl::Step);
+  pace.apply(ReplayControl::Step);
+  EXPECT_TRUE(pace.let_key_go());
+  EXPECT_TRUE(pace.pauses_run());
+  EXPECT_TRUE(pace.let_key_go());
+  EXPECT_FALSE(pace.let_key_go());
+  EXPECT_FALSE(pace.pauses_run());
+  // Going on and pausing again drops steps not taken.
+  pace.apply(ReplayControl::Step);
+  pace.apply(ReplayControl::PauseOrGoOn);
+  pace.apply(ReplayControl::PauseOrGoOn);
+  EXPECT_FALSE(pace.let_key_go());
+}
 
 TEST(Replay, ScriptKeysInsteadOfTypedOnesThenTheKeyboard) {
   FakeWindow window;
@@ -208,6 +277,71 @@ TEST(Replay, EscHandsTheGameToTheKeyboardAtOnce) {
   EXPECT_EQ(screen.inkey(), "9");
   EXPECT_FALSE(host.replaying());
   EXPECT_EQ(screen.inkey(), "");
+}
+
+TEST(Replay, PausedTheGameWaitsForItsKeyUntilAStepOrGoingOn) {
+  FakeWindow window;
+  ReplayHost host(window, window, parse_key_script("123"));
+  Screen screen(host);
+  EXPECT_EQ(screen.inkey(), "1");
+  window.controls.push_back(ReplayControl::PauseOrGoOn);
+  window.on_held = [](FakeWindow& w) {
+    w.controls.push_back(w.held_at.size() == 1 ? ReplayControl::Step : ReplayControl::PauseOrGoOn);
+  };
+  EXPECT_EQ(screen.inkey(), "2");
+  EXPECT_EQ(window.held_at.size(), 1u);
+  EXPECT_EQ(screen.inkey(), "3");
+  EXPECT_EQ(window.held_at.size(), 2u);
+}
+
+TEST(Replay, EscWhilePausedHandsTheGameOver) {
+  FakeWindow window;
+  ReplayHost host(window, window, parse_key_script("123"));
+  Screen screen(host);
+  window.controls.push_back(ReplayControl::PauseOrGoOn);
+  window.on_held = [](FakeWindow& w) {
+    w.escape();
+    w.typed("9");
+  };
+  EXPECT_EQ(screen.inkey(), "9");
+  EXPECT_FALSE(host.replaying());
+}
+
+TEST(Replay, PausesTakeTheShareOfTheSpeedUntilTheKeyboardHasTheGame) {
+  for (const auto& [faster, waited] : {std::pair{0, 100'000}, {1, 25'000}, {2, 0}, {3, 100'000}}) {
+    FakeWindow window;
+    ReplayHost host(window, window, parse_key_script("12"));
+    Screen screen(host);
+    for (int i = 0; i < faster; ++i) window.controls.push_back(ReplayControl::Faster);
+    screen.pause(10, 1000);
+    EXPECT_EQ(window.waited_us, waited) << faster << " times faster";
+    window.escape();
+    window.waited_us = 0;
+    screen.pause(10, 1000);
+    EXPECT_EQ(window.waited_us, 100'000) << "after Esc, " << faster << " times faster";
+  }
+}
+
+// Paused in the middle of a pause: its rest waits; a step runs it out, then
+// lets one key go and no more.
+TEST(Replay, PausedInAPauseHoldsItsRestUntilAStep) {
+  FakeWindow window;
+  ReplayHost host(window, window, parse_key_script("12"));
+  Screen screen(host);
+  window.on_wait = [](FakeWindow& w) {
+    if (w.waited_us == 50'000 && w.held_at.empty())
+      w.controls.push_back(ReplayControl::PauseOrGoOn);
+  };
+  window.on_held = [](FakeWindow& w) {
+    w.controls.push_back(w.held_at.size() == 1 ? ReplayControl::Step : ReplayControl::PauseOrGoOn);
+  };
+  screen.pause(10, 1000);
+  EXPECT_EQ(window.held_at, std::vector<std::int64_t>{50'000});
+  EXPECT_EQ(window.waited_us, 100'000);
+  EXPECT_EQ(screen.inkey(), "1");
+  EXPECT_EQ(window.held_at.size(), 1u);
+  EXPECT_EQ(screen.inkey(), "2");
+  EXPECT_EQ(window.held_at.size(), 2u);
 }
 
 }  // namespace

@@ -255,6 +255,7 @@ TEST_F(Resume, EveryWrapperPassesOnWhatItDoesNotChange) {
     void close_keyboard() override { open = false; }
     void open_keyboard() override { open = true; }
     bool keyboard_open() const override { return open; }
+    std::optional<ReplayControl> take_control(int) override { return std::nullopt; }
   } gate;
   struct Case {
     const char* what;

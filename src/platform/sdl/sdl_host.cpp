@@ -36,6 +36,14 @@ constexpr int kStartScale = 2;
 // The desktop entry's name (packaging/escort.desktop.in).
 constexpr const char* kTitle = "Escort";
 constexpr auto kTitleFlash = std::chrono::milliseconds(1500);
+constexpr const char* kPausedTitle =
+    "escort: the replay is paused; Space goes on, . or Right gives one key";
+// What Faster makes of the replay's pauses, by speed.
+constexpr const char* kSpeedTitles[ReplayPace::kSpeeds] = {
+    "escort: the replay's pauses take their whole time",
+    "escort: the replay's pauses take a quarter of their time",
+    "escort: the replay skips its pauses",
+};
 // Once a key poll finds nothing and the screen as it was at the last empty
 // poll, the game is only waiting: wake up this seldom. A key or any window
 // event still ends the wait at once.
@@ -120,6 +128,25 @@ void set_window_icon(SDL_Window* window) {
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
+}
+
+// The replay's controls by the character typed, as the page's watch has
+// them; Right steps too (see SDL_KEYDOWN).
+std::optional<ReplayControl> replay_control(char c) {
+  switch (c) {
+    case ' ':
+    case 'p':
+    case 'P':
+      return ReplayControl::PauseOrGoOn;
+    case '.':
+      return ReplayControl::Step;
+    case 'f':
+    case 'F':
+    case '+':
+      return ReplayControl::Faster;
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<Key> game_key(SDL_Keycode sym, SDL_Scancode scan) {
@@ -293,7 +320,7 @@ void SdlHost::pump(int timeout_ms) {
   while (SDL_PollEvent(&event)) handle(event);
   if (ending_signal() != 0 || window_loss() != WindowLoss::kNone) ask_to_end();
   if (title_until_ && std::chrono::steady_clock::now() >= *title_until_) {
-    SDL_SetWindowTitle(window_, kTitle);
+    SDL_SetWindowTitle(window_, plain_title());
     title_until_.reset();
   }
 }
@@ -302,6 +329,8 @@ void SdlHost::handle(const SDL_Event& event) {
   // The text of a keypad digit follows its key press at once, if it comes.
   const char keypad_text = keypad_text_;
   keypad_text_ = 0;
+  const bool repeat = key_repeat_;
+  key_repeat_ = false;
   switch (event.type) {
     case SDL_QUIT:
       ask_to_end();
@@ -340,7 +369,13 @@ void SdlHost::handle(const SDL_Event& event) {
       needs_render_ = true;
       break;
     case SDL_TEXTINPUT:
-      if (!keyboard_open_) break;
+      if (!keyboard_open_) {
+        // Held down, only a step repeats.
+        for (const char* p = event.text.text; *p; ++p)
+          if (const std::optional<ReplayControl> control = replay_control(*p))
+            if (!repeat || *control == ReplayControl::Step) controls_.push_back(*control);
+        break;
+      }
       for (const char* p = event.text.text; *p; ++p) {
         if (!is_key_char(*p)) continue;
         if (*p == keypad_text && p == event.text.text && p[1] == 0) continue;
@@ -351,12 +386,14 @@ void SdlHost::handle(const SDL_Event& event) {
       const SDL_Keycode sym = event.key.keysym.sym;
       const SDL_Scancode scan = event.key.keysym.scancode;
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      key_repeat_ = event.key.repeat != 0;
       if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
         if (!event.key.repeat) toggle_fullscreen();
       } else if (sym == SDLK_F12) {
         if (!event.key.repeat) save_picture();
       } else if (!keyboard_open_) {
         if (sym == SDLK_ESCAPE) open_keyboard();
+        if (sym == SDLK_RIGHT) controls_.push_back(ReplayControl::Step);
       } else if (const std::optional<Key> key = game_key(sym, scan)) {
         keys_.push_back(*key);
         if (key->code == KeyCode::Char) keypad_text_ = key->ch;
@@ -440,8 +477,39 @@ void SdlHost::save_picture() {
 void SdlHost::open_keyboard() {
   if (keyboard_open_) return;
   keyboard_open_ = true;
+  controls_.clear();
+  replay_paused_ = false;
   flash_title("escort: the keyboard has the game");
 }
+
+std::optional<ReplayControl> SdlHost::take_control(int wait_ms) {
+  if (controls_.empty()) {
+    pump(std::max(wait_ms, 0));
+    if (needs_render_) refresh();
+  }
+  if (controls_.empty()) return std::nullopt;
+  const ReplayControl control = controls_.front();
+  controls_.pop_front();
+  return control;
+}
+
+void SdlHost::pace_changed(const ReplayPace& pace) {
+  if (pace.speed() != replay_speed_) {
+    replay_speed_ = pace.speed();
+    flash_title(kSpeedTitles[replay_speed_]);
+  }
+  if (pace.paused() != replay_paused_) {
+    replay_paused_ = pace.paused();
+    if (replay_paused_) {
+      title_until_.reset();
+      SDL_SetWindowTitle(window_, kPausedTitle);
+    } else {
+      flash_title("escort: the replay goes on");
+    }
+  }
+}
+
+const char* SdlHost::plain_title() const { return replay_paused_ ? kPausedTitle : kTitle; }
 
 void SdlHost::ask_to_end() {
   if (ending_) return;
@@ -453,7 +521,7 @@ void SdlHost::file_in_use(std::string_view name, bool in_use) {
   title_until_.reset();
   const std::string busy =
       "escort: " + std::string(name) + " is in use by another program; waiting for it";
-  SDL_SetWindowTitle(window_, in_use ? busy.c_str() : kTitle);
+  SDL_SetWindowTitle(window_, in_use ? busy.c_str() : plain_title());
 }
 
 void SdlHost::result_not_stored(int number) {

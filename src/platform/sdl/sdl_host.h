@@ -91,10 +91,14 @@ class SdlHost : public Host, public KeyboardGate {
   // lost, an ending signal. The run did not end then; it can be taken up.
   bool asked_to_end() const { return ending_; }
 
-  // While a replay runs: typed keys are dropped, Esc opens the gate again.
+  // While a replay runs: typed keys are dropped, Esc opens the gate again;
+  // Space or P, . or Right, F or + are the replay's controls.
   void close_keyboard() override { keyboard_open_ = false; }
   void open_keyboard() override;
   bool keyboard_open() const override { return keyboard_open_; }
+  std::optional<ReplayControl> take_control(int wait_ms) override;
+  // The title says while the replay is paused, and for a moment its speed.
+  void pace_changed(const ReplayPace& pace) override;
 
   // Where F12 saves pictures (the current directory unless told): asked
   // at each press, so that nothing is read for it until a picture is saved.
@@ -119,6 +123,8 @@ class SdlHost : public Host, public KeyboardGate {
   // folder. The game never hears of it; the title names the file for a moment.
   void save_picture();
   void flash_title(const char* text);
+  // The title when nothing is flashed.
+  const char* plain_title() const;
   // The close button or an ending signal: the game is asked to end, once;
   // what it still does on the way out (storing a decided battle) goes on.
   void ask_to_end();
@@ -143,6 +149,13 @@ class SdlHost : public Host, public KeyboardGate {
   bool ending_ = false;
   std::deque<Key> keys_;
   bool keyboard_open_ = true;
+  std::deque<ReplayControl> controls_;
+  // The pace last shown in the title.
+  bool replay_paused_ = false;
+  int replay_speed_ = 0;
+  // The key press just handled was the keyboard's repeat: the text that
+  // follows it is too.
+  bool key_repeat_ = false;
   // A keypad digit already queued from its key press; its text event is
   // dropped so the digit does not arrive twice.
   char keypad_text_ = 0;

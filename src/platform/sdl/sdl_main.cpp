@@ -41,7 +41,10 @@ constexpr escort::OptionSpec kOptions[] = {
     {"--here", "", "play in the current directory; its KIROKU.DAT must exist"},
     {"--fullscreen", "", "start in full screen"},
     {"--record", "FILE", "write every key the game takes to FILE, a new file"},
-    {"--replay", "FILE", "play the key script FILE; Esc hands the game to the keyboard"},
+    {"--replay", "FILE",
+     "play the key script FILE; Space or P pauses and goes on, . or Right gives one key "
+     "while paused, F or + goes faster (pauses whole, a quarter, none), Esc hands the game "
+     "to the keyboard"},
     {"--lang", "ja|en", "the language of the texts (default: the locale's)"},
     {"--help", "", "show this and end"},
     {"--version", "", "show the version and end"},
