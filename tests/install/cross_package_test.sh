@@ -16,6 +16,8 @@ set -euo pipefail
 
 source_dir=$(realpath "$1")
 native_headless=$(realpath "$2")
+# shellcheck source=package_build.sh
+source "$source_dir/tests/install/package_build.sh"
 arch=${3:-arm64}
 declare -A machine=([arm64]=AArch64 [s390x]='IBM S/390' [i386]='Intel 80386')
 declare -A qemu=([arm64]=qemu-aarch64 [s390x]=qemu-s390x [i386]=qemu-i386)
@@ -32,16 +34,12 @@ fail() {
 }
 
 tree="$work/src/escort"
-mkdir -p "$tree"
-(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' file; do
-    [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"
-  done | tar --null -T - -cf -) | tar -xf - -C "$tree" || fail "could not copy the working tree"
+copy_tree "$source_dir" "$tree" || fail "could not copy the working tree"
 
-version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+version=$(package_version "$tree")
 deb="$work/src/escort_${version}_$arch.deb"
-(cd "$tree" && dpkg-buildpackage -a "$arch" -Pcross,nocheck -us -uc -b -j"$(nproc)") \
-  >"$work/build.log" 2>&1 || fail "dpkg-buildpackage failed: $(tail -n 40 "$work/build.log")"
+build_package "$tree" "$work/build.log" -a "$arch" -Pcross,nocheck -b ||
+  fail "dpkg-buildpackage failed: $(tail -n 40 "$work/build.log")"
 [ -s "$deb" ] || fail "no $deb: $(ls "$work/src")"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] ||
   fail "the package is for $(dpkg-deb -f "$deb" Architecture)"

@@ -26,6 +26,8 @@ source_dir=$(realpath "$1")
 
 # shellcheck source=../window/window_common.sh
 source "$source_dir/tests/window/window_common.sh"
+# shellcheck source=package_build.sh
+source "$source_dir/tests/install/package_build.sh"
 require_tools git xz python3 dpkg-buildpackage dpkg-parsechangelog lintian appstreamcli desktop-file-validate \
   apt-get autopkgtest readelf setpriv Xvfb xdotool import convert compare
 
@@ -70,13 +72,9 @@ finish() {
 trap finish EXIT
 
 # --- Build ------------------------------------------------------------------
-# The working tree as it is, tracked and new files alike, without the builds.
+# The working tree as it is.
 tree="$work/src/escort"
-mkdir -p "$tree"
-(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' file; do
-    [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"
-  done | tar --null -T - -cf -) | tar -xf - -C "$tree" || fail "could not copy the working tree"
+copy_tree "$source_dir" "$tree" || fail "could not copy the working tree"
 
 # The copy as one commit, so that the upstream tarball is made as a release
 # is: git archive of a commit.
@@ -85,16 +83,13 @@ git -C "$tree" init -q && git -C "$tree" add -A &&
   fail "could not commit the copy of the tree"
 (cd "$tree" && bash scripts/dist.sh) >"$work/dist.log" 2>&1 || fail "dist.sh failed: $(cat "$work/dist.log")"
 
-version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+version=$(package_version "$tree")
 arch=$(dpkg --print-architecture)
 deb="$work/src/escort_${version}_$arch.deb"
 dsc="$work/src/escort_$version.dsc"
 changes="$work/src/escort_${version}_$arch.changes"
 [ -s "$work/src/escort_${version%-*}.orig.tar.xz" ] || fail "dist.sh made no orig tarball: $(ls "$work/src")"
-# DEB_BUILD_OPTIONS=parallel=N is dpkg-buildpackage's own; without it every core.
-jobs=()
-[[ " ${DEB_BUILD_OPTIONS:-} " =~ \ parallel=[0-9]+\  ]] || jobs=(-j"$(nproc)")
-(cd "$tree" && dpkg-buildpackage -us -uc "${jobs[@]}") >"$work/build.log" 2>&1 ||
+build_package "$tree" "$work/build.log" ||
   fail "dpkg-buildpackage failed: $(tail -n 40 "$work/build.log")"
 for made in "$deb" "$dsc" "$changes"; do
   [ -s "$made" ] || fail "dpkg-buildpackage did not make $made: $(ls "$work/src")"
