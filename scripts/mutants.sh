@@ -5,7 +5,7 @@
 #
 #   scripts/mutants.sh                 the usual sample of the C++ core, then the page
 #   scripts/mutants.sh cpp [FILES...]  the C++ half only, over FILES (default: the sample)
-#   scripts/mutants.sh page            the page half only
+#   scripts/mutants.sh page [FILES...] the page half only, over FILES (default: every module)
 #
 # The C++ half (scripts/mutants.py) changes one operator, comparison,
 # constant or text of the game's core at a time, builds build-mutants/
@@ -68,6 +68,8 @@ cpp_half() {
 
 page_half() {
   local modules=src/platform/web/page
+  local mutate=("$@")
+  [ ${#mutate[@]} -gt 0 ] || mutate=("$modules/*.js")
   # The page's Node unit tests load the modules from a folder named by
   # ESCORT_SITE, with the page_contract.js the web build writes beside them.
   local site=${ESCORT_SITE:-build-web/site}
@@ -92,15 +94,16 @@ page_half() {
   cp "$site/page_contract.js" "$dir/page_contract.js"
   # Only the modules and the tests go into Stryker's sandbox copy; the tests
   # there load the mutated modules, the generated contract copied in beside.
-  python3 - "$dir" "$modules" "${node_tests[@]}" <<'PY'
+  python3 - "$dir" "$modules" "${#mutate[@]}" "${mutate[@]}" "${node_tests[@]}" <<'PY'
 import json, os, sys
-out, modules, tests = sys.argv[1], sys.argv[2], sys.argv[3:]
+out, modules, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+mutate, tests = sys.argv[4:4 + count], sys.argv[4 + count:]
 contract = os.path.join(os.path.abspath(out), "page_contract.js")
 config = {
     "testRunner": "command",
     "commandRunner": {"command": "cp " + contract + " " + modules + "/ && ESCORT_SITE=" + modules
                       + " node --test " + " ".join(tests)},
-    "mutate": [modules + "/*.js"],
+    "mutate": mutate,
     "ignorePatterns": ["/*", "!/src", "/src/*", "!/src/platform", "/src/platform/*",
                        "!/src/platform/web", "/src/platform/web/*", "!/" + modules,
                        "!/tests", "/tests/*", "!/tests/page"],
@@ -123,7 +126,10 @@ case "${1:-all}" in
     shift
     cpp_half "$@"
     ;;
-  page) page_half ;;
+  page)
+    shift
+    page_half "$@"
+    ;;
   all)
     cpp_half
     page_half
