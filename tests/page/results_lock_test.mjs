@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { fakeTimers, load, settle } from './site.mjs';
 
-const { createResultsLock, kResultsLock } = await load('results_storage.js');
+const { createResultsLock, kResultsLock, reloadWhenBackFromCache } = await load('results_storage.js');
 const { createHostSide } = await load('host_side.js');
 const { createKeys } = await load('keys.js');
 const { kWords } = await load('words.js');
@@ -117,6 +117,26 @@ test('without locks, or with locks that fail, the page goes on', async () => {
   failing.hold();
   await settle();
   assert.equal(failing.holds(), true);
+  // Held elsewhere, and the wait for it fails: the page no longer says it waits.
+  const waitFails = tab({
+    request: (name, options, callback) =>
+      callback ? Promise.resolve(callback(null)) : Promise.reject(new Error('AbortError')),
+  });
+  waitFails.hold();
+  await settle();
+  assert.equal(waitFails.holds(), true);
+  assert.deepEqual(waitFails.said, ['(waits)', '(waits no more)']);
+});
+
+test('a page back from the back-forward cache loads again; one shown anew does not', () => {
+  for (const persisted of [true, false]) {
+    const heard = {};
+    let reloads = 0;
+    const win = { addEventListener: (type, f) => (heard[type] = f), location: { reload: () => (reloads += 1) } };
+    reloadWhenBackFromCache(win);
+    heard.pageshow({ persisted });
+    assert.equal(reloads, persisted ? 1 : 0);
+  }
 });
 
 test('the program\'s end is shown until the player starts it again', async () => {
