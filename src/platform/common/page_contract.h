@@ -28,6 +28,11 @@ inline constexpr int kBellLevel = 6000;
 inline constexpr int kBellFullScale = 32768;
 inline constexpr int kBellMostQueuedMs = 500;
 
+// The speeds of the page's watch and the window's replay, in the order
+// "faster" goes round them: the quarters of each of the game's pauses
+// waited (whole, a quarter, none).
+inline constexpr int kWatchPauseQuarters[] = {4, 1, 0};
+
 // A saved picture's name: this (strftime's form, local time), then the
 // suffix (the window puts -2, -3 ... between them for a name already
 // taken).

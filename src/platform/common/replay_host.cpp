@@ -39,14 +39,7 @@ void ReplayPace::apply(ReplayControl control) {
 }
 
 std::int64_t ReplayPace::pause_us(std::int64_t us) const {
-  switch (speed_) {
-    case 0:
-      return us;
-    case 1:
-      return us / 4;
-    default:
-      return 0;
-  }
+  return us * page::kWatchPauseQuarters[speed_] / 4;
 }
 
 bool ReplayPace::let_key_go() {

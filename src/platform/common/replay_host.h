@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
+#include "platform/common/page_contract.h"
 #include "platform/common/scripted_host.h"
 
 namespace escort {
@@ -18,9 +20,8 @@ enum class ReplayControl : std::uint8_t { PauseOrGoOn, Step, Faster };
 // and the keys let go one at a time while paused.
 class ReplayPace {
  public:
-  // The speeds in the order Faster cycles through them, as the page's
-  // watch has them: each pause waited whole, a quarter of it, not at all.
-  static constexpr int kSpeeds = 3;
+  // The speeds in the order Faster goes round them, the page's watch's.
+  static constexpr int kSpeeds = static_cast<int>(std::size(page::kWatchPauseQuarters));
 
   void apply(ReplayControl control);
   bool paused() const { return paused_; }

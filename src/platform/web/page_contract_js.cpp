@@ -30,6 +30,13 @@ std::string number(const char* name, page::KeptRunNews news) {
   return number(name, static_cast<long>(news));
 }
 
+template <std::size_t N>
+std::string numbers(const char* name, const int (&values)[N]) {
+  std::string list;
+  for (int v : values) list += (list.empty() ? "" : ", ") + std::to_string(v);
+  return constant(name, "[" + list + "]");
+}
+
 // A JavaScript string of printable ASCII but quotes and backslashes,
 // which is all these names need.
 std::string text(const char* name, const char* value) {
@@ -84,6 +91,7 @@ int main(int argc, char** argv) {
            number("kBellLevel", page::kBellLevel),
            number("kBellFullScale", page::kBellFullScale),
            number("kBellMostQueuedMs", page::kBellMostQueuedMs),
+           numbers("kWatchPauseQuarters", page::kWatchPauseQuarters),
            text("kPictureNameForm", page::kPictureNameForm),
            text("kPictureSuffix", page::kPictureSuffix),
            text("kResultsFile", kResultsFile),

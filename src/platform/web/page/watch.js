@@ -6,6 +6,7 @@
 // go on, one key at a time, faster, leave. A watching page takes no keys
 // into the game, keeps its results in memory and never touches the
 // player's results or kept run: it opens none of them.
+import { kWatchPauseQuarters } from './page_contract.js';
 import { decodeWatch, kMaxRecordingBytes, recordingText, WatchLinkError } from './watch_link.js';
 
 // What a page about to reload hands the next one to watch.
@@ -14,13 +15,11 @@ const kWatchKey = 'escort-watch';
 // (memory) folder.
 export const kWatchFile = 'watch.keys';
 
-// The speeds: how much of each pause is waited, and the time before each
-// key (a recording holds no typing times).
-export const kSpeeds = [
-  { pause: 1, keyMs: 120 },
-  { pause: 0.25, keyMs: 30 },
-  { pause: 0, keyMs: 0 },
-];
+// The speeds: how much of each pause is waited (the window's replay waits
+// the same), and the time before each key (a recording holds no typing
+// times).
+const kKeyMs = [120, 30, 0];
+export const kSpeeds = kWatchPauseQuarters.map((quarters, i) => ({ pause: quarters / 4, keyMs: kKeyMs[i] }));
 
 // What this page is to watch: { text, results } (results: the KIROKU.DAT
 // the recording starts from, or null), null when it is to play, or
