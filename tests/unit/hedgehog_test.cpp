@@ -171,8 +171,11 @@ TEST(Hedgehog, HitOnADamagedUboatSinksItAndAnnouncesIt) {
   // Hit message, sinking scene, sunk message.
   EXPECT_EQ(b.pauses(), 2000 + 28000 + 2000);
   EXPECT_EQ(b.beeps(), 6);
-  // The sinking frees the attack row at once; the sonar stays blind.
+  // The sinking frees the attack row at once and leaves no attack running
+  // (a pending one would land again three turns later); the sonar stays blind.
   EXPECT_EQ(b.s.attack_busy, 0);
+  EXPECT_EQ(b.s.hedgehog_pending, 0);
+  EXPECT_EQ(b.s.hedgehog_timer, 0);
   EXPECT_EQ(b.s.sonar_blind, 1);
   EXPECT_EQ(b.s.charges_pending, 1);
   EXPECT_EQ(testing::row_text(b.scr, 1), "");

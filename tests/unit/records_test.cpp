@@ -189,6 +189,15 @@ TEST(ReadingRule, RecordCutShortIsError62) {
   }
 }
 
+// The reader takes a view: what lies past its end is not the file's, even
+// when it would finish the unfinished last line.
+TEST(ReadingRule, ReadsNoByteBeyondTheBytesGiven) {
+  const std::string buffer = "1,2,3,4,5\r\n1,1,9,9,9\r\n";
+  const std::vector<BattleResult> got = parse_results(std::string_view(buffer).substr(0, 14));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].damage2, 5);
+}
+
 TEST(ReadingRule, NumberTooLargeForTheTableIsError6) {
   EXPECT_EQ(fatal_number([] { parse_results("1e39,0,0,0,0\r\n"); }), 6);
 }
@@ -259,6 +268,12 @@ TEST_F(ResultsFile, StoreCreatesTheFileAndAppendsOneLinePerBattle) {
   battle(37, 64, 7, 0, 3);
   store_result(g);
   EXPECT_EQ(read_file(kResultsFile), "37,64,7,100,40\r\n");
+  // A plain file that anyone may read, as the umask allows.
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat st {};
+  ASSERT_EQ(stat(kResultsFile, &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
   battle(12, 100, 10, 5, 0);  // U-boat 2 sunk, U-boat 1 untouched
   store_result(g);
   EXPECT_EQ(read_file(kResultsFile), "37,64,7,100,40\r\n12,100,10,0,100\r\n");
@@ -324,6 +339,7 @@ TEST_F(ResultsFile, StoreCutsOffAnUnfinishedLastLine) {
       {"1,2,3,4,5\r\n1,100,10,0,", "1,2,3,4,5\r\n1,100,10,0,0\r\n"},
       {"1,2,3,4,5\r\n1", "1,2,3,4,5\r\n1,100,10,0,0\r\n"},
       {"1,1", "1,100,10,0,0\r\n"},
+      {"1", "1,100,10,0,0\r\n"},  // a file of one byte
       {bom + "1,10", bom + "1,100,10,0,0\r\n"},
       {bom + "1,2,3,4,5\r\n1,10", bom + "1,2,3,4,5\r\n1,100,10,0,0\r\n"},
       // Blanks after the last line end are no line of their own.
@@ -333,6 +349,9 @@ TEST_F(ResultsFile, StoreCutsOffAnUnfinishedLastLine) {
     SCOPED_TRACE(c.old);
     write_file(kResultsFile, c.old);
     battle(1, 100, 10, 5, 5);
+    // Left by an earlier refused call; the store opens the file once, to
+    // read its last line too.
+    errno = EACCES;
     store_result(g);
     EXPECT_EQ(read_file(kResultsFile), c.now);
   }

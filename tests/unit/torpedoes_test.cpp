@@ -249,6 +249,7 @@ TEST_F(TorpedoTest, DecoyOrDestroyerByTheDraw) {
       {"below 9 knots always takes the decoy", 1, 7, 0.001, 75},
       {"15 knots, draw above one half", 1, 15, 0.6, 75},
       {"15 knots, draw below one half", 1, 15, 0.4, 90},
+      {"15 knots, a draw of exactly one half is not above it", 1, 15, 0.5, 90},
       {"no decoy out", 0, 7, 0.001, 90},
   };
   for (const Case& c : cases) {

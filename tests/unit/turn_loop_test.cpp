@@ -156,6 +156,7 @@ TEST_F(TurnLoop, BothWeaponsSpentEndsTheBattleInTheSameTurn) {
 
 TEST_F(TurnLoop, SunkMessageIsShownOnceThenBlanked) {
   g.s.uboat_hp(2) = 0;
+  g.s.uboat_hp(1) = 1;  // one hit point left is still afloat: the battle goes on
   aftermath_running();
   EXPECT_FALSE(turn());
   EXPECT_EQ(g.s.sunk_shown(2), 1);
@@ -201,6 +202,9 @@ TEST_F(TurnLoop, BearingsAreFromEachUboatSunkOrNot) {
   g.s.uboat_hp(1) = 0;  // sunk U-boats keep their place
   g.s.uboat_heading(2) = 90;
   g.s.uboat_speed(2) = 4;
+  // Taken to where the destroyer is now, not to its last track point.
+  g.s.ship_x(3, 2) = 585;
+  g.s.ship_y(3, 2) = 485;
   EXPECT_FALSE(turn());
   EXPECT_EQ(g.s.uboat_bearing(1), -180);
   EXPECT_EQ(g.s.uboat_bearing(2), bearing_between(g.s.ship_x(2, 1), g.s.ship_y(2, 1), 600, 470));
@@ -209,12 +213,21 @@ TEST_F(TurnLoop, BearingsAreFromEachUboatSunkOrNot) {
 TEST_F(TurnLoop, HedgehogStepsByTheTimer) {
   g.s.hedgehog_pending = 1;
   g.s.hedgehog_timer = 3;
-  g.s.hedgehog_right = 0;
+  g.s.hedgehog_right = 1;  // landing far from both U-boats
+  g.s.hedgehog_x(1) = 0;
+  g.s.hedgehog_y(1) = 2900;
   g.s.hedgehog_left = 0;
   EXPECT_FALSE(turn());
   EXPECT_EQ(g.s.hedgehog_timer, 4);
   EXPECT_EQ(g.s.hedgehog_splash, 1) << "impact at 4";
-  g.s.hedgehog_timer = 14;
+  // A hit test ends the splash: the first at 5, the last at 14.
+  EXPECT_FALSE(turn());
+  EXPECT_EQ(g.s.hedgehog_splash, 0) << "first hit test at 5";
+  g.s.hedgehog_timer = 13;
+  g.s.hedgehog_splash = 1;
+  EXPECT_FALSE(turn());
+  EXPECT_EQ(g.s.hedgehog_splash, 0) << "last hit test at 14";
+  EXPECT_EQ(g.s.hedgehog_pending, 1);
   EXPECT_FALSE(turn());
   EXPECT_EQ(g.s.hedgehog_pending, 0) << "the attack ends at 15";
   EXPECT_EQ(g.s.hedgehog_timer, 0);
