@@ -176,6 +176,8 @@ void read_attack_order(Game& g) {
   g.print_at(20, 62, "爆雷"_sj);
   scr.set_text_color(kTextWhite);
 
+  // The menu's rows, the depth typed on one of them included.
+  const Screen::Asking asking(scr, {20, 52, 23, kTextCols});
   for (;;) {
     show_order(g);
 

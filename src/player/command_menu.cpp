@@ -120,9 +120,12 @@ void read_orders(Game& g) {
     if (s.defense_active == 0) g.print_at(23, option_column(s.order_col(4)), s.chosen(4));
     scr.set_text_color(kTextWhite);
 
-    do {
-      s.menu_key = scr.inkey();
-    } while (s.menu_key.empty());
+    {
+      const Screen::Asking asking(scr, {20, 52, 24, kTextCols});
+      do {
+        s.menu_key = scr.inkey();
+      } while (s.menu_key.empty());
+    }
 
     const Bytes& key = s.menu_key;
     if (key == kKeyUp) {

@@ -59,6 +59,15 @@ struct Cell {
   CellKind kind = CellKind::Single;
 };
 
+// What a key wait asks the player, for a host that shows it apart (the page
+// on a phone, whose picture is too small to read): the text block the
+// question stands in, rows and columns 1-based and inclusive (top 0: none
+// named), and whether Return alone answers it (what is typed is dropped).
+struct Question {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool return_only = false;
+};
+
 // Counters the headless runner reports.
 struct ScreenStats {
   std::int64_t beeps = 0;
@@ -99,6 +108,24 @@ class Screen {
   Bytes inkey();
   Bytes input_text(std::string_view prompt);
   double input_number(std::string_view prompt, NumberKind kind, bool question_mark = true);
+
+  // While an Asking lives, the key waits ask its question; the one before
+  // comes back when it ends, however it ends. A line typed where no block is
+  // named asks its own row.
+  class Asking {
+   public:
+    Asking(Screen& screen, const Question& question) : screen_(screen), before_(screen.question_) {
+      screen.question_ = question;
+    }
+    ~Asking() { screen_.question_ = before_; }
+    Asking(const Asking&) = delete;
+    Asking& operator=(const Asking&) = delete;
+
+   private:
+    Screen& screen_;
+    Question before_;
+  };
+  const Question& question() const { return question_; }
 
   // --- Time, bell, chance -----------------------------------------------
   void beep();
@@ -211,6 +238,7 @@ class Screen {
   int cursor_row_ = 1, cursor_col_ = 1;
   int text_color_ = 7;
   int caret_row_ = 0, caret_col_ = 0;
+  Question question_{};
   // By the row they are on.
   std::array<Echo, kTextRows> echoes_{};
   // Viewport, corners included, and whether set_view has ever run.

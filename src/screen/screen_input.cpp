@@ -241,6 +241,10 @@ Bytes Screen::read_line(std::string_view prompt, bool question_mark) {
   echo.first = 0;
   echo.last = -1;
   std::copy_n(text_.begin() + (row - 1) * kTextCols, kTextCols, echo.under.begin());
+  Question own = question_;
+  if (own.top == 0)
+    own = {row, ask_row == row ? ask_col : 1, row, kTextCols, question_.return_only};
+  const Asking asking(*this, own);
   Bytes typed;
   for (;;) {
     show_caret(row, cursor_col_);

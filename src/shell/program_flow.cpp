@@ -21,6 +21,9 @@ namespace {
 // Every screen of this part waits for Return at a "PUSH RETURN KEY" prompt.
 void push_return_key(Game& g, double row, double col) {
   g.scr.locate(row, col);
+  Question question;
+  question.return_only = true;
+  const Screen::Asking asking(g.scr, question);
   g.s.dummy = g.scr.input_text("PUSH RETURN KEY");
 }
 
@@ -46,7 +49,10 @@ void main_menu(Game& g) {
     g.print_at(22, 26, "２：条件変更"_sj);
     g.print_at(23, 26, "３：過去の成績"_sj);
     g.print_at(24, 26, "番号を選択してください"_sj);
-    s.key = wait_for_key(g);
+    {
+      const Screen::Asking asking(g.scr, {21, 26, 24, kTextCols});
+      s.key = wait_for_key(g);
+    }
     s.choice = s.key;
     if (s.choice == "1") return;
     if (s.choice == "2") settings_screen(g);

@@ -63,6 +63,12 @@ def box(page, selector):
                          " return {x: r.left, y: r.top, w: r.width, h: r.height}; })()" % json.dumps(selector))
 
 
+def overlap(a, b):
+    """Whether two boxes (box() or page_box()'s) share any area."""
+    return (a["x"] < b["x"] + b["w"] and b["x"] < a["x"] + a["w"]
+            and a["y"] < b["y"] + b["h"] and b["y"] < a["y"] + a["h"])
+
+
 def pad_button(key):
     return "#pad button[data-key=%s]" % json.dumps(key)
 
@@ -269,7 +275,8 @@ class PhoneTest(BrowserTestCase):
                     b = box(page, pad_button(key))
                     self.assertGreaterEqual(min(b["w"], b["h"]), 44, key)
                     self.assertLessEqual(b["x"] + b["w"], shown["vw"], key)
-                    self.assertLessEqual(b["y"] + b["h"], shown["bar"]["y"], key)
+                    self.assertLessEqual(b["y"] + b["h"], shown["vh"], key)
+                    self.assertFalse(overlap(b, shown["bar"]), (key, b, shown["bar"]))
                 # Not a key over the picture or its hint.
                 picture, hint = shown["picture"], shown["hint"]
                 for block in (shown["left"], shown["right"]):
@@ -284,11 +291,24 @@ class PhoneTest(BrowserTestCase):
             with self.subTest(size=size):
                 emulate(page, *size, True)
                 next_frame(page)
+                # Folded on a phone: every button is in its menu.
+                folded = page.evaluate("document.getElementById('bar').classList.contains('folded')")
+                self.assertEqual(folded, size[0] < 600 or size[1] < 600)
+                if folded:
+                    page.evaluate("document.getElementById('more').click()")
                 small = page.evaluate(
                     "[...document.querySelectorAll('#bar button')].filter(b => !b.hidden)"
                     ".map(b => [b.id, b.getBoundingClientRect()]).filter(([, r]) => r.width < 44 || r.height < 44)"
                     ".map(([id, r]) => id + ' ' + r.width + 'x' + r.height)")
                 self.assertEqual(small, [])
+                if folded:
+                    # Over the pad, which takes no tap meanwhile; a tap beside
+                    # the buttons puts them away.
+                    b = box(page, pad_button("Enter"))
+                    self.assertEqual(page.evaluate(
+                        "document.elementFromPoint(%f, %f).id" % (b["x"] + b["w"] / 2, b["y"] + b["h"] / 2)), "bar")
+                    page.evaluate("document.getElementById('bar').click()")
+                    self.assertEqual(page.evaluate("document.querySelector('#bar button#new').offsetWidth"), 0)
         # A camera's cut-out at the side of a phone held sideways.
         emulate(page, *PHONE_LANDSCAPE, True)
         page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"left": 40, "right": 30}})
@@ -298,8 +318,9 @@ class PhoneTest(BrowserTestCase):
             shown = self.page_box(page)
             self.assertGreaterEqual(shown["left"]["x"], 40)
             self.assertLessEqual(shown["right"]["right"], shown["vw"] - 30)
-            bar = page.evaluate("[...document.querySelectorAll('#bar button')].filter(b => !b.hidden)"
+            bar = page.evaluate("[...document.querySelectorAll('#bar button')].filter(b => b.offsetWidth)"
                                 ".map(b => b.getBoundingClientRect()).map(r => [r.left, r.right])")
+            self.assertTrue(bar)
             self.assertTrue(all(left >= 40 and right <= shown["vw"] - 30 for left, right in bar), bar)
         finally:
             page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
@@ -404,20 +425,25 @@ class PhoneTest(BrowserTestCase):
                 if pinned:
                     self.assertAlmostEqual(picture["w"], pinned[0], delta=0.02)
                     self.assertAlmostEqual(picture["h"], pinned[1], delta=0.02)
-                # Inside the screen, above its hint and the bar.
+                # Inside the screen, over its hint, clear of the bar.
                 self.assertGreaterEqual(picture["x"], 0)
                 # (CSS lays out in 64ths of a pixel.)
                 self.assertLessEqual(picture["right"], width + 0.02)
                 self.assertGreaterEqual(picture["y"], 0)
-                self.assertLessEqual(picture["bottom"], hint["y"] + 0.02)
-                self.assertLessEqual(hint["bottom"], bar["y"] + 0.02)
-                # The room it had: the width beside the pad, the height over
-                # the hint (and the pad in portrait).
+                if hint:
+                    self.assertLessEqual(picture["bottom"], hint["y"] + 0.02)
+                self.assertFalse(overlap(picture, bar), (picture, bar))
+                self.assertFalse(hint and overlap(hint, bar), (hint, bar))
+                # The room it had: the width beside the pad, the height
+                # between the bar over it or under it and the pad under it,
+                # less the hint's.
                 room_w = width
                 if shown["left"] and shown["left"]["y"] < picture["bottom"]:
                     room_w = shown["right"]["x"] - shown["left"]["right"] - 16
-                room_h = (shown["left"]["y"] - 8 if shown["left"] and shown["left"]["y"] >= picture["bottom"]
-                          else bar["y"]) - (hint["bottom"] - hint["y"]) - 0
+                top = bar["bottom"] if bar["y"] < picture["y"] and bar["right"] - bar["x"] >= width else 0
+                bottom = (shown["left"]["y"] - 8 if shown["left"] and shown["left"]["y"] >= picture["bottom"]
+                          else bar["y"] if bar["y"] >= picture["bottom"] else height)
+                room_h = bottom - top - (hint["bottom"] - hint["y"] if hint else 0)
                 fit = min(room_w * ratio / 640, room_h * ratio / 400)
                 if whole:
                     self.assertGreaterEqual(whole, 0.9 * fit)
@@ -429,6 +455,9 @@ class PhoneTest(BrowserTestCase):
                     self.assertLess(int(fit), 0.9 * fit)
                 if (width, height) >= (1280, 800) and not touch_screen:
                     self.assertTrue(device[0] >= 1280 or picture["bottom"] >= hint["y"] - 1, shown)
+                if (width, height) == PHONE_LANDSCAPE[:2]:
+                    # Held sideways, nine tenths of the height at least.
+                    self.assertGreaterEqual(picture["h"], 351)
 
     def test_the_picture_follows_a_change_of_density(self):
         page = self.open_page(size=(1400, 900, 1), touch_screen=False)
@@ -486,6 +515,110 @@ class PhoneTest(BrowserTestCase):
         for sx, wx in ((x0, 1 - fx), (x0 + 1, fx)):
             for sy, wy in ((y0, 1 - fy), (y0 + 1, fy)):
                 yield min(max(sx, 0), w - 1), min(max(sy, 0), h - 1), wx * wy
+
+    # --- What the game asks ----------------------------------------------
+
+    def test_the_rows_asked_show_large_under_a_small_picture(self):
+        # The picture 390 px wide: its rows under 10 px. A typed line of the
+        # settings, the command menu, the weapon menu and a depth typed in
+        # it, each in the large rows as the game draws them.
+        page = self.open_page("?pauses=0&clock=00:00:27")
+        page.wait_state("s.waiting")
+        script = ("<RET><RET>22<snap:typed><BS>5<RET>0<RET><snap:command><LEFT><DOWN><DOWN><LEFT><RET><snap:weapon>"
+                  "<DOWN><DOWN><SP>3<snap:depth>")
+        steps = parse_script(script)
+        headless = Headless(self.work, headless_script(steps), "00:00:27", b"")
+        # The first row and column of each block, as the game asks it.
+        blocks = {"typed": (21, 17), "command": (20, 52), "weapon": (20, 52), "depth": (20, 52)}
+        for kind, name in steps:
+            if kind == "key":
+                touch(page, pad_key(name))
+                page.keys_sent += 1
+                continue
+            page.settle()
+            next_frame(page)
+            with self.subTest(name=name):
+                view = page.evaluate("escortPage.fit.question")
+                self.assertIsNotNone(view)
+                self.assertEqual((view["top"], view["left"]), blocks[name])
+                ratio = page.evaluate("escortPage.fit.ratio")
+                self.assertGreaterEqual(16 * view["scale"] / ratio, 14)
+                b = box(page, "#question")
+                self.assertGreater(b["y"], self.page_box(page)["picture"]["bottom"])
+                self.assertLess(b["y"] + b["h"], box(page, pad_button("7"))["y"])
+                shot = os.path.join(self.work, "question-%s.png" % name)
+                # On the device pixels the canvas lies on: CSS keeps 64ths,
+                # and the clip's corner is floored.
+                on = {"x": (round(b["x"] * ratio) + 0.25) / ratio, "y": (round(b["y"] * ratio) + 0.25) / ratio,
+                      "width": round(b["w"] * ratio) / ratio, "height": round(b["h"] * ratio) / ratio}
+                page.screenshot(shot, clip=on)
+                got, width, height = png_rgb(shot)
+                want, _, _ = png_rgb(headless.png(name))
+                k = view["scale"]
+                self.assertEqual((width, height), (view["cols"] * 8 * k, view["rows"] * 16 * k))
+                x0, y0 = (view["left"] - 1) * 8, (view["top"] - 1) * 16
+                wrong = [(x, y) for y in range(0, height, 3) for x in range(width)
+                         if got[(y * width + x) * 3:(y * width + x) * 3 + 3]
+                         != want[((y0 + y // k) * 640 + x0 + x // k) * 3:((y0 + y // k) * 640 + x0 + x // k) * 3 + 3]]
+                self.assertEqual(wrong[:5], [], "the large rows are not the picture's")
+        # Landscape: the picture is large enough itself.
+        emulate(page, *PHONE_LANDSCAPE, True)
+        next_frame(page)
+        self.assertTrue(page.evaluate("document.getElementById('question').hidden"))
+
+    def test_a_finger_on_the_picture_is_return_where_return_alone_answers(self):
+        page = self.open_page()
+        page.wait_state("s.waiting")
+        taken = lambda: page.wait_state("true")["keysTaken"]
+
+        def on_picture(how):
+            p = self.page_box(page)["picture"]
+            point = {"x": p["x"] + p["w"] / 2, "y": p["y"] + p["h"] / 3}
+            if how == "touch":
+                page.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+                page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            else:
+                for kind in ("mousePressed", "mouseReleased"):
+                    page.send("Input.dispatchMouseEvent", dict(point, type=kind, button="left", clickCount=1))
+            time.sleep(0.3)
+
+        # The title waits for Return alone: a click is nothing, a finger Return.
+        on_picture("mouse")
+        self.assertEqual(taken(), 0)
+        on_picture("touch")
+        page.keys_sent = 1
+        page.settle()
+        self.assertEqual(taken(), 1)
+        self.expect_picture(page, Headless(self.work, "<RET><snap:page1>", "00:00:00", b"").png("page1"), "page1")
+        # The command menu takes more than Return: a finger there is nothing.
+        for name in ["RET", "1", "RET"]:
+            touch(page, pad_key(name))
+            page.keys_sent += 1
+        page.settle()
+        on_picture("touch")
+        self.assertEqual(taken(), 4)
+
+    def test_new_game_stands_clear_of_the_pad(self):
+        page = self.open_page()
+        page.wait_state("s.waiting")
+        for size in (PHONE_PORTRAIT, PHONE_LANDSCAPE, (360, 640, 3), (820, 1180, 2), (1180, 820, 2)):
+            with self.subTest(size=size):
+                emulate(page, *size, True)
+                next_frame(page)
+                folded = page.evaluate("document.getElementById('bar').classList.contains('folded')")
+                if folded:
+                    # Behind the menu button, which stands clear of the pad
+                    # too, and asks again in the middle of a game.
+                    self.assertEqual(page.evaluate("document.getElementById('new').offsetWidth"), 0)
+                    button = box(page, "#more")
+                else:
+                    button = box(page, "#new")
+                self.assertGreaterEqual(min(button["w"], button["h"]), 44)
+                for key in PAD_KEYS:
+                    b = box(page, pad_button(key))
+                    apart = max(b["x"] - (button["x"] + button["w"]), button["x"] - (b["x"] + b["w"]),
+                                b["y"] - (button["y"] + button["h"]), button["y"] - (b["y"] + b["h"]))
+                    self.assertGreaterEqual(apart, 44, (key, b, button))
 
     # --- The page's language ---------------------------------------------
 

@@ -38,6 +38,7 @@ class FakeHost : public Host {
   std::optional<Key> take_key(const Screen& screen, int) override {
     ++asks;
     carets.emplace_back(screen.caret_row(), screen.caret_col());
+    if (!keys_.empty()) questions.push_back(screen.question());
     if (keys_.empty()) {
       // A test that runs out of keys would wait for ever: end it instead.
       if (++empty_asks > 1000) throw ProgramExit{3};
@@ -59,6 +60,8 @@ class FakeHost : public Host {
   LocalTime time{};
   // Where the screen showed line input's caret at each ask for a key.
   std::vector<std::pair<int, int>> carets;
+  // What the wait asked when each key was handed over.
+  std::vector<Question> questions;
   int presents = 0, asks = 0, empty_asks = 0, flushes = 0, bells = 0;
   std::int64_t waited_us = 0;
   // Each file_in_use: whether in use, and waited_us at that moment.

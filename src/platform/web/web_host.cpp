@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
+#include "platform/common/kept_run.h"
 #include "platform/common/page_contract.h"
 #include "platform/common/system_clock.h"
-#include "platform/common/kept_run.h"
 #include "records/results_file.h"
 #include "screen/screen.h"
 
@@ -30,6 +30,17 @@ EM_ASYNC_JS(void, page_wait_for_key, (int ms), { await Module.escortPage.waitFor
 EM_JS(int, page_take_key, (), { return Module.escortPage.takeKey(); });
 
 EM_JS(void, page_flush_keys, (), { Module.escortPage.flushKeys(); });
+
+// What the key wait asks: the text block (rows and columns 1-based,
+// inclusive; top 0 for none), the caret (row 0 for none), and whether Return
+// alone answers it.
+// clang-format off
+EM_JS(void, page_question,
+      (int top, int left, int bottom, int right, int caret_row, int caret_col, int return_only), {
+        Module.escortPage.question({ top: top, left: left, bottom: bottom, right: right,
+                                     caretRow: caret_row, caretCol: caret_col, returnOnly: !!return_only });
+      });
+// clang-format on
 
 EM_ASYNC_JS(void, page_sleep, (double ms), { await Module.escortPage.sleep(ms); });
 
@@ -122,6 +133,7 @@ std::optional<Key> WebHost::take_key(const Screen& screen, int wait_ms) {
   // The picture first: a write-back takes a moment.
   show_picture();
   mirror_.update(screen);
+  show_question(screen);
   keep_results();
   code = page_take_key();
   if (code == 0) {
@@ -138,6 +150,49 @@ void WebHost::show(const Screen& screen) {
   screen_ = &screen;
   show_picture();
   mirror_.update(screen);
+  show_question(screen);
+}
+
+WebHost::Shown WebHost::question_of(const Screen& screen) {
+  Shown shown{};
+  const Question& q = screen.question();
+  if (q.top < 1 || q.bottom > kTextRows || q.top > q.bottom || q.left < 1 || q.right > kTextCols ||
+      q.left > q.right)
+    return shown;
+  // The block as far as it shows anything (or holds the caret): a blank
+  // row or column would only make the rest smaller.
+  const bool caret_in = screen.caret_row() >= q.top && screen.caret_row() <= q.bottom;
+  int bottom = 0, right = 0;
+  for (int r = q.top; r <= q.bottom; ++r)
+    for (int c = q.left; c <= q.right; ++c)
+      if (screen.cell(r, c).byte != ' ' || (screen.cell(r, c).attr & kTextReverse)) {
+        bottom = r;
+        right = std::max(right, c);
+      }
+  if (caret_in) {
+    bottom = std::max(bottom, screen.caret_row());
+    right = std::max(right, std::min(screen.caret_col(), q.right));
+  }
+  shown.return_only = q.return_only;
+  if (bottom == 0) return shown;
+  shown.top = q.top;
+  shown.left = q.left;
+  shown.bottom = bottom;
+  shown.right = right;
+  if (caret_in) {
+    shown.caret_row = screen.caret_row();
+    shown.caret_col = screen.caret_col();
+  }
+  return shown;
+}
+
+void WebHost::show_question(const Screen& screen) {
+  const Shown shown = question_of(screen);
+  if (question_shown_ && shown == question_) return;
+  question_ = shown;
+  question_shown_ = true;
+  page_question(shown.top, shown.left, shown.bottom, shown.right, shown.caret_row, shown.caret_col,
+                shown.return_only ? 1 : 0);
 }
 
 void WebHost::show_now() { show_picture(); }
@@ -193,6 +248,8 @@ void WebHost::wait_for_restart(int status) {
   show_picture();
   if (screen_) mirror_.update(*screen_);
   page_flush_keys();
+  question_shown_ = false;
+  page_question(0, 0, 0, 0, 0, 0, 0);
   page_wait_for_restart(status);
   // The next game has a screen of its own.
   screen_ = nullptr;

@@ -51,6 +51,16 @@ class WebHost : public Host {
   // Puts what changed since the last upload on the canvas. Called before
   // every wait, the only times the browser can show it.
   void show_picture();
+  // The question the key wait asks, as the page shows it: the block trimmed
+  // to what it shows, and the caret when it is in it.
+  struct Shown {
+    int top = 0, left = 0, bottom = 0, right = 0, caret_row = 0, caret_col = 0;
+    bool return_only = false;
+    bool operator==(const Shown&) const = default;
+  };
+  static Shown question_of(const Screen& screen);
+  // Tells the page the wait's question when it is not the one it has.
+  void show_question(const Screen& screen);
   // Writes the results folder back to IndexedDB when KIROKU.DAT or the kept
   // run changed since the last write-back, or when that failed and a while
   // has passed.
@@ -62,6 +72,8 @@ class WebHost : public Host {
   bool shown_ = false;  // the canvas shows the frame of shown_revision_
   FrameComposer composer_;
   TextMirror mirror_;
+  Shown question_{};
+  bool question_shown_ = false;      // the page has question_
   std::vector<std::uint32_t> rgba_;  // the frame as the canvas takes it
   bool polled_empty_ = false;
   std::uint64_t empty_poll_revision_ = 0;

@@ -40,3 +40,24 @@ export function createBar(doc) {
     },
   };
 }
+
+// The bar folded on a phone (fit.js folds it): its menu button opens every
+// button over the page, and a button pressed there, a tap beside them or
+// Esc puts them away again.
+export function startBarMenu(doc) {
+  const bar = doc.getElementById('bar');
+  const more = doc.getElementById('more');
+  function open(on) {
+    bar.classList.toggle('open', on);
+    more.setAttribute('aria-expanded', on ? 'true' : 'false');
+  }
+  button(more, () => open(!bar.classList.contains('open')));
+  bar.addEventListener('click', (event) => {
+    if (!bar.classList.contains('open') || event.target === more) return;
+    if (event.target === bar || event.target.closest('button')) open(false);
+  });
+  doc.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && bar.classList.contains('open')) open(false);
+  });
+  return { open };
+}

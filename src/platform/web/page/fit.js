@@ -8,7 +8,8 @@
 // rarely holds a whole multiple, so the page fills the room with a sharp
 // bilinear scale instead.
 
-import { kPictureHeight as kHeight, kPictureWidth as kWidth } from './page_contract.js';
+import { kPictureHeight as kHeight, kPictureWidth as kWidth, kTextRows } from './page_contract.js';
+import { kReadableRow } from './question.js';
 
 // A whole multiple that fills this much of the room's width or height is
 // kept: every pixel the same square, a thin black frame at most.
@@ -19,6 +20,10 @@ const kPadMargin = 8;
 // grow to fill the width, up to this; beside it they keep their size.
 const kLargestKey = 64;
 const kSmallestKey = 44;
+// A screen whose shorter side is shorter than this is a phone's.
+const kPhoneSide = 600;
+// Above and below the digits two abreast, which need all the height.
+const kNarrowMargin = 4;
 
 // The picture's size in device pixels for a room of areaW x areaH device
 // pixels: the whole multiple `scale` when one fills the room within 10 %,
@@ -111,8 +116,10 @@ export function createFit(win) {
   function insets() {
     const style = safeArea ? win.getComputedStyle(safeArea) : null;
     const side = (name) => (style && parseFloat(style.getPropertyValue('padding-' + name))) || 0;
-    return { left: side('left'), right: side('right') };
+    return { left: side('left'), right: side('right'), top: side('top'), bottom: side('bottom') };
   }
+
+  const layoutListeners = [];
 
   // Lays the page out for the window as it is now.
   function layout() {
@@ -121,12 +128,12 @@ export function createFit(win) {
     const ratio = win.devicePixelRatio || 1;
     const vw = document.documentElement.clientWidth;
     const vh = document.documentElement.clientHeight;
-    barHeightUsed = bar.getBoundingClientRect().height;
-    const barHeight = document.fullscreenElement || bar.hidden ? 0 : barHeightUsed;
     const padShown = !pad.hidden;
     const portrait = vh > vw;
+    const phone = padShown && Math.min(vw, vh) < kPhoneSide;
     pad.classList.toggle('portrait', padShown && portrait);
     pad.classList.toggle('landscape', padShown && !portrait);
+    pad.classList.toggle('phone', phone && !portrait);
     pad.style.removeProperty('--key');
     if (padShown && portrait) {
       // Six keys and the room between the blocks across the width.
@@ -134,6 +141,30 @@ export function createFit(win) {
       const key = Math.floor((vw - inset.left - inset.right - 4 * kPadMargin - 4 * gap) / 6);
       pad.style.setProperty('--key', Math.max(kSmallestKey, Math.min(kLargestKey, key)) + 'px');
     }
+    // A phone held sideways: the digits two abreast where their eight rows
+    // fit, so that the picture has the width.
+    const gap = parseFloat(win.getComputedStyle(pad).getPropertyValue('--gap')) || 0;
+    const narrow = phone && !portrait && vh - inset.top - inset.bottom - 2 * kNarrowMargin >= 8 * kSmallestKey + 7 * gap;
+    pad.classList.toggle('narrow', narrow);
+
+    // The bar: under everything on a desktop; over the picture when the pad
+    // is under it, far from the thumbs; on a phone held sideways in the
+    // column over the right block. On a phone it folds: its buttons but
+    // the few that come and go are behind its menu button.
+    const barShown = !(document.fullscreenElement || bar.hidden);
+    const barPlace = !barShown ? 'none' : !padShown ? 'bottom' : portrait ? 'top' : phone ? 'side' : 'bottom';
+    bar.classList.toggle('folded', phone);
+    bar.classList.toggle('top', barPlace === 'top');
+    bar.classList.toggle('side', barPlace === 'side');
+    if (barPlace === 'side') {
+      place(bar, vw - inset.right - kPadMargin - padRight.offsetWidth, inset.top + kPadMargin, padRight.offsetWidth);
+    } else {
+      for (const name of ['left', 'top', 'width']) bar.style[name] = '';
+    }
+    if (!bar.classList.contains('open')) barHeightUsed = bar.getBoundingClientRect().height;
+    const barHeight = barPlace === 'top' || barPlace === 'bottom' ? barHeightUsed : 0;
+    const roomTop = barPlace === 'top' ? barHeight : 0;
+    hint.hidden = barPlace === 'side';
 
     // The room for the picture and its hint: beside the pad's two blocks in
     // landscape, above them in portrait.
@@ -142,7 +173,7 @@ export function createFit(win) {
     let roomHeight = Math.max(0, vh - barHeight);
     let padHeight = 0;
     if (padShown && portrait) {
-      padHeight = Math.max(padLeft.offsetHeight, padRight.offsetHeight) + 2 * kPadMargin;
+      padHeight = Math.max(padLeft.offsetHeight, padRight.offsetHeight) + 2 * kPadMargin + inset.bottom;
       roomHeight = Math.max(0, roomHeight - padHeight);
     } else if (padShown) {
       roomLeft = inset.left + padLeft.offsetWidth + 2 * kPadMargin;
@@ -157,7 +188,7 @@ export function createFit(win) {
     // Centred in the room, on whole device pixels; in portrait at the top,
     // so the pad stays where the thumbs are.
     const x = Math.floor(roomLeft * ratio + (areaW - size.w) / 2) / ratio;
-    const y = portrait && padShown ? 0 : Math.floor((areaH - size.h) / 2) / ratio;
+    const y = Math.round(roomTop * ratio) / ratio + (portrait && padShown ? 0 : Math.floor((areaH - size.h) / 2) / ratio);
     const w = size.w / ratio;
     const h = size.h / ratio;
     place(screen, x, y, w, h);
@@ -178,15 +209,32 @@ export function createFit(win) {
       largeScale = 0;
     }
 
+    let questionRoom = null;
     if (padShown && portrait) {
-      const top = vh - barHeight - padHeight + kPadMargin;
+      const top = vh - padHeight + kPadMargin - (barPlace === 'bottom' ? barHeight : 0);
       place(padLeft, inset.left + kPadMargin, top);
       place(padRight, vw - inset.right - kPadMargin - padRight.offsetWidth, top);
+      // The picture's rows too small to read: the question's rows again,
+      // large, in the room between it and the pad.
+      if (h / kTextRows < kReadableRow) {
+        const roomY = y + h + hintHeight + kPadMargin;
+        questionRoom = {
+          x: inset.left + kPadMargin,
+          y: roomY,
+          w: vw - inset.left - inset.right - 2 * kPadMargin,
+          h: Math.max(0, top - kPadMargin - roomY),
+        };
+      }
     } else if (padShown) {
-      const top = Math.max(kPadMargin, (vh - barHeight - padLeft.offsetHeight) / 2);
-      place(padLeft, inset.left + kPadMargin, top);
-      place(padRight, vw - inset.right - kPadMargin - padRight.offsetWidth,
-        Math.max(kPadMargin, (vh - barHeight - padRight.offsetHeight) / 2));
+      const margin = narrow ? kNarrowMargin : kPadMargin;
+      const high = vh - barHeight - inset.top - inset.bottom;
+      place(padLeft, inset.left + kPadMargin, inset.top + Math.max(margin, (high - padLeft.offsetHeight) / 2));
+      // Under the bar in its column, at the bottom.
+      const rightTop =
+        barPlace === 'side'
+          ? vh - inset.bottom - kPadMargin - padRight.offsetHeight
+          : inset.top + Math.max(kPadMargin, (high - padRight.offsetHeight) / 2);
+      place(padRight, vw - inset.right - kPadMargin - padRight.offsetWidth, rightTop);
     }
     Object.assign(shown, {
       w: size.w,
@@ -194,7 +242,10 @@ export function createFit(win) {
       scale: size.scale,
       ratio: ratio,
       padPlace: padShown ? (portrait ? 'under' : 'beside') : 'none',
+      barPlace: barPlace,
+      questionRoom: questionRoom,
     });
+    for (const listener of layoutListeners) listener();
   }
 
   // A window dragged to a screen of another density changes
@@ -215,7 +266,7 @@ export function createFit(win) {
   // The bar grows a line when a button or a message shows in it.
   if (win.ResizeObserver) {
     new win.ResizeObserver(() => {
-      if (laidOut && bar.getBoundingClientRect().height !== barHeightUsed) layout();
+      if (laidOut && !bar.classList.contains('open') && bar.getBoundingClientRect().height !== barHeightUsed) layout();
     }).observe(bar);
   }
   win.addEventListener('resize', layout);
@@ -226,5 +277,5 @@ export function createFit(win) {
     if ((win.devicePixelRatio || 1) !== shown.ratio && !document.hidden) onDensity();
   }, kDensityLookMs);
 
-  return { layout, redraw, shown };
+  return { layout, redraw, shown, onLayout: (listener) => layoutListeners.push(listener) };
 }

@@ -20,7 +20,8 @@ export function gameArguments(search, language) {
 // audioState() (bell.js), keep() (the results' write-back), lock (the
 // results lock), say(text), showAgain(shown), words, keptRun(what, keys),
 // resultsDamaged() (KIROKU.DAT cannot be read: the page offers a way out),
-// showRows(text, changed, cppUs), refused() (what else a page that cannot
+// showRows(text, changed, cppUs), question(q) (what the key wait asks:
+// question.js), refused() (what else a page that cannot
 // start puts away), sleep(ms) }.
 export function createHostSide(parts) {
   const { state, keys, say, words } = parts;
@@ -60,5 +61,6 @@ export function createHostSide(parts) {
     keptRun: parts.keptRun,
     resultsDamaged: parts.resultsDamaged,
     showRows: parts.showRows,
+    question: parts.question,
   };
 }

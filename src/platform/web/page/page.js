@@ -5,7 +5,7 @@
 // (host_side.js); outside checks find the same object as window.escortPage.
 import createEscort from './escort.js';
 import { audioState, ring, startAudio } from './bell.js';
-import { button, createBar, describe } from './controls.js';
+import { button, createBar, describe, startBarMenu } from './controls.js';
 import { createFit } from './fit.js';
 import { startHelp } from './help.js';
 import { createHostSide, gameArguments } from './host_side.js';
@@ -15,6 +15,7 @@ import { createMirror } from './mirror.js';
 import { kResultsFile } from './page_contract.js';
 import { createPad } from './pad.js';
 import { createPicture } from './picture.js';
+import { createQuestion } from './question.js';
 import {
   createResultsLock,
   createResultsStorage,
@@ -66,9 +67,15 @@ const lock = createResultsLock(win.navigator.locks, (on) => {
   keys.shut(on);
 });
 
+const question = createQuestion(win, fit, keys);
 const picture = createPicture({
   win,
-  fit,
+  fit: {
+    redraw(y0, y1) {
+      fit.redraw(y0, y1);
+      question.redraw(y0, y1);
+    },
+  },
   keys,
   state,
   firstShown: loading.keepForOffline,
@@ -335,6 +342,7 @@ const page = createHostSide({
   keptRun: (what, count) => resume.keptRun(what, count, win.performance.now()),
   resultsDamaged,
   showRows: createMirror(win, state),
+  question: question.question,
   refused: () => {
     newButton.hidden = true;
   },
@@ -375,6 +383,7 @@ win.addEventListener('keyup', onKeyUp);
 reloadWhenBackFromCache(win);
 applyToPage();
 startHelp(doc);
+startBarMenu(doc);
 pad.start(onPadKey, (key) => keys.release(codeOfKey(key)));
 // A .keys file opened or dropped on the page is watched in a page of its own.
 async function watchFile(file) {

@@ -59,6 +59,11 @@ export const kTable = {
     ja: '画面のキーを出す・隠す',
     en: 'Show or hide the keys on the screen',
   },
+  menu: { ja: 'メニュー', en: 'Menu' },
+  menuTitle: {
+    ja: 'ページのボタンを出す・しまう',
+    en: "Show or put away the page's buttons",
+  },
   otherLanguage: {
     ja: 'English',
     en: '日本語',
