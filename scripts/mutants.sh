@@ -18,7 +18,9 @@
 # (src/platform/web/page/) with their Node unit tests (tests/page/*_test.mjs),
 # against the page_contract.js of a built site (ESCORT_SITE, else build-web/site).
 # Stryker is installed by npm into build-mutants/stryker/, which git ignores;
-# its report goes to build-mutants/stryker/reports/.
+# its report goes to build-mutants/stryker/reports/. Survivors found to be
+# equivalent, or reached only by the browser tests, are listed with the
+# reason in scripts/mutants-page-equivalent.txt; mutants-page.md shows them apart.
 #
 # Environment: MUTANTS_MAX (mutants drawn per file, default 40),
 # MUTANTS_MINUTES (stop starting C++ mutants after this long, default 60),
@@ -118,7 +120,8 @@ with open(os.path.join(out, "stryker.config.json"), "w") as f:
     json.dump(config, f, indent=2)
 PY
   "$dir/node_modules/.bin/stryker" run "$dir/stryker.config.json"
-  echo "mutants.sh: the page's report is $dir/reports/mutation.html"
+  python3 scripts/mutants_page.py "$dir/reports/mutation.json" --out "$dir/reports/mutants-page.md"
+  echo "mutants.sh: the page's report is $dir/reports/mutants-page.md (Stryker's own: $dir/reports/mutation.html)"
 }
 
 case "${1:-all}" in

@@ -91,7 +91,8 @@ test('a tab that cannot start lets go of the results', async () => {
   await settle();
   assert.deepEqual(refused.said, [words.cannotStart('lang wants ja or en, not "fr"'), '(refused)']);
   assert.equal(waiting.holds(), true);
-  assert.equal(locks.held.has(kResultsLock), true);
+  // By its name, which a page of an older build open beside asks for too.
+  assert.equal(locks.held.has('escort-results'), true);
 });
 
 test('a lock let go before it came is not kept when it comes', async () => {
