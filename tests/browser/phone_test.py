@@ -561,6 +561,13 @@ class PhoneTest(BrowserTestCase):
                          if got[(y * width + x) * 3:(y * width + x) * 3 + 3]
                          != want[((y0 + y // k) * 640 + x0 + x // k) * 3:((y0 + y // k) * 640 + x0 + x // k) * 3 + 3]]
                 self.assertEqual(wrong[:5], [], "the large rows are not the picture's")
+        # A small phone: the hint and the keys' spare size give way to them.
+        emulate(page, 360, 640, 3, True)
+        next_frame(page)
+        view = page.evaluate("escortPage.fit.question")
+        self.assertIsNotNone(view)
+        self.assertGreaterEqual(16 * view["scale"] / 3, 14)
+        self.assertLess(box(page, "#question")["y"] + box(page, "#question")["h"], box(page, pad_button("7"))["y"])
         # Landscape: the picture is large enough itself.
         emulate(page, *PHONE_LANDSCAPE, True)
         next_frame(page)

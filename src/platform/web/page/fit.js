@@ -24,6 +24,11 @@ const kSmallestKey = 44;
 const kPhoneSide = 600;
 // Above and below the digits two abreast, which need all the height.
 const kNarrowMargin = 4;
+// The rows asked under a small picture have room for this many (the
+// command menu's five), each a whole scale of the picture's at 14 CSS px
+// or more, before the hint gives way.
+const kQuestionRows = 5;
+const kCellHeight = kHeight / kTextRows;
 
 // The picture's size in device pixels for a room of areaW x areaH device
 // pixels: the whole multiple `scale` when one fills the room within 10 %,
@@ -121,8 +126,11 @@ export function createFit(win) {
 
   const layoutListeners = [];
 
-  // Lays the page out for the window as it is now.
-  function layout() {
+  // Lays the page out for the window as it is now. Where the rows asked
+  // would have no room under the picture, the hint gives way (squeeze 1),
+  // then the keys shrink to their smallest (squeeze 2).
+  function layout(squeeze) {
+    if (typeof squeeze !== 'number') squeeze = 0;
     laidOut = true;
     const inset = insets();
     const ratio = win.devicePixelRatio || 1;
@@ -139,7 +147,7 @@ export function createFit(win) {
       // Six keys and the room between the blocks across the width.
       const gap = parseFloat(win.getComputedStyle(pad).getPropertyValue('--gap')) || 0;
       const key = Math.floor((vw - inset.left - inset.right - 4 * kPadMargin - 4 * gap) / 6);
-      pad.style.setProperty('--key', Math.max(kSmallestKey, Math.min(kLargestKey, key)) + 'px');
+      pad.style.setProperty('--key', (squeeze >= 2 ? kSmallestKey : Math.max(kSmallestKey, Math.min(kLargestKey, key))) + 'px');
     }
     // A phone held sideways: the digits two abreast where their eight rows
     // fit, so that the picture has the width.
@@ -164,7 +172,7 @@ export function createFit(win) {
     if (!bar.classList.contains('open')) barHeightUsed = bar.getBoundingClientRect().height;
     const barHeight = barPlace === 'top' || barPlace === 'bottom' ? barHeightUsed : 0;
     const roomTop = barPlace === 'top' ? barHeight : 0;
-    hint.hidden = barPlace === 'side';
+    hint.hidden = barPlace === 'side' || squeeze >= 1;
 
     // The room for the picture and its hint: beside the pad's two blocks in
     // landscape, above them in portrait.
@@ -224,6 +232,11 @@ export function createFit(win) {
           w: vw - inset.left - inset.right - 2 * kPadMargin,
           h: Math.max(0, top - kPadMargin - roomY),
         };
+        const row = (kCellHeight * Math.ceil((kReadableRow * ratio) / kCellHeight)) / ratio;
+        if (squeeze < 2 && questionRoom.h < kQuestionRows * row) {
+          layout(squeeze + 1);
+          return;
+        }
       }
     } else if (padShown) {
       const margin = narrow ? kNarrowMargin : kPadMargin;
