@@ -67,6 +67,8 @@ const OrderCase kOrders[] = {
     {"both hedgehog sides", ">>v > \r", 100, 10, "ヘッジホッグ", 0, 0, 0, 1, 1, 9, 100, 8},
     {"hedgehog left stops at the left side", ">v<<< \r", 100, 10, "ヘッジホッグ", 0, 0, 0, 1, 0, 9,
      100, 9},
+    {"hedgehog right stops at the right side", ">v>>>> \r", 100, 10, "ヘッジホッグ", 0, 0, 0, 0, 1,
+     9, 100, 9},
     {"hedgehog: up from row 9 skips to row 6", ">v^\r", 100, 10, "ヘッジホッグ", 0, 0, 0, 0, 0, 6,
      100, 10},
     {"switching to the hedgehog drops the charge marks", "v ^>v \r", 100, 10, "ヘッジホッグ", 0, 0,

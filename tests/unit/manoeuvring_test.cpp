@@ -64,14 +64,15 @@ struct Manoeuvring : ::testing::Test {
 
 constexpr int kKeep = 7;  // a draw of 6..9 changes nothing
 
+// A start heading is any whole degree, so one past either limit occurs.
 TEST_F(Manoeuvring, HeadingTurnsThirtyAndIsNormalisedOnce) {
   struct Case {
     float before;
     int course;
     float after;
   } cases[] = {
-      {-150, 0, -180}, {180, 4, -150}, {-180, 1, 150}, {170, 3, -160},
-      {-170, 2, 160},  {40, 2, 10},    {40, 5, 70},    {-180, kKeep, -180},
+      {-150, 0, -180}, {180, 4, -150}, {-180, 1, 150},      {170, 3, -160}, {-170, 2, 160},
+      {40, 2, 10},     {40, 5, 70},    {-180, kKeep, -180}, {-151, 0, 179}, {151, 3, -179},
   };
   for (const auto& c : cases) {
     g.s.uboat_heading(1) = c.before;
@@ -102,6 +103,7 @@ TEST_F(Manoeuvring, DepthFoldsBackAtTheBottomAndTheSurface) {
     float after_depth, after_rate;
   } cases[] = {
       {98, 0, 3, 93, 5},       // 103, then 93
+      {96, 5, kKeep, 91, 5},   // 101: a start depth is any whole metre
       {2, 0, 0, -3 + 10, -5},  // -3, then 7
       {95, 5, kKeep, 100, 5},  // the rate is kept, not reset
       {100, 5, kKeep, 95, 5},  // and not reversed at the bottom
