@@ -43,12 +43,37 @@ export function createLoading(win, words) {
     next().catch(() => {});
   }
 
+  // The compile index.html began while the modules came: { instance,
+  // module }, or null when there was none or it failed.
+  function fromEarlyCompile(url, imports) {
+    const early = win.escortWasm;
+    win.escortWasm = undefined;
+    if (!early || early.url !== url) return Promise.resolve(null);
+    early.response.then((response) => response.ok && response.body && showProgress(response), () => {});
+    return early.module
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module })))
+      .catch(() => null);
+  }
+
   // Module.instantiateWasm: fetches and compiles escort.wasm while showing
   // how much has come, then hands the instance to the runtime.
   function instantiate(imports, receive) {
     const url = new URL('escort.wasm' + kVersion, import.meta.url).href;
     say(words.loading(0));
-    win
+    fromEarlyCompile(url, imports)
+      .then((early) => early || fetchAndCompile(url, imports))
+      .then((result) => {
+        say('');
+        receive(result.instance, result.module);
+      })
+      .catch((error) => {
+        say(words.loadFailed((error && (error.message || error.name)) || String(error)));
+      });
+    return {};
+  }
+
+  function fetchAndCompile(url, imports) {
+    return win
       .fetch(url, { credentials: 'same-origin' })
       .then((response) => {
         if (!response.ok) throw new Error('HTTP ' + response.status);
@@ -64,15 +89,7 @@ export function createLoading(win, words) {
           );
         }
         return response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-      })
-      .then((result) => {
-        say('');
-        receive(result.instance, result.module);
-      })
-      .catch((error) => {
-        say(words.loadFailed((error && (error.message || error.name)) || String(error)));
       });
-    return {};
   }
 
   // The service worker keeps this build's files, so the page starts with the
