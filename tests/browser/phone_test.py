@@ -699,6 +699,52 @@ class PhoneTest(BrowserTestCase):
         self.assertEqual(percents, sorted(percents))
         self.assertTrue(page.evaluate("document.getElementById('loading').hidden"))
 
+    def test_no_hidden_text_is_laid_out_before_the_first_picture(self):
+        # Before the first picture is shown: each frame's and each layout
+        # read's count of characters in the unseen regions (the rows and the
+        # live region), which a layout then would shape for nothing.
+        watch = """(() => {
+          const seen = (window.hiddenTextSeen = { reads: [], frames: [] });
+          const hiddenText = () => Array.from(document.querySelectorAll('.unseen'))
+            .reduce((n, e) => n + e.textContent.length, 0);
+          const before = () => !(window.escortPage && window.escortPage.state.firstPaintMs !== null);
+          const note = (name) => { if (before()) seen.reads.push([name, hiddenText()]); };
+          const wrap = (on, name) => {
+            const f = on[name];
+            on[name] = function (...args) { note(name); return f.apply(this, args); };
+          };
+          const wrapGetter = (proto, name) => {
+            const d = Object.getOwnPropertyDescriptor(proto, name);
+            Object.defineProperty(proto, name, { configurable: true,
+              get() { note(name); return d.get.call(this); } });
+          };
+          for (const name of ['getBoundingClientRect', 'getClientRects', 'scrollIntoView']) wrap(Element.prototype, name);
+          for (const name of ['elementFromPoint', 'elementsFromPoint']) wrap(Document.prototype, name);
+          wrap(window, 'getComputedStyle');
+          for (const name of ['offsetWidth', 'offsetHeight', 'offsetLeft', 'offsetTop', 'innerText'])
+            wrapGetter(HTMLElement.prototype, name);
+          for (const name of ['clientWidth', 'clientHeight', 'scrollWidth', 'scrollHeight'])
+            wrapGetter(Element.prototype, name);
+          const frame = () => {
+            if (!before()) return;
+            seen.frames.push(hiddenText());
+            requestAnimationFrame(frame);
+          };
+          requestAnimationFrame(frame);
+        })();"""
+        for lang in ("ja", "en"):
+            with self.subTest(lang=lang):
+                page = self.open_page("?lang=" + lang, before_load=lambda p: p.send(
+                    "Page.addScriptToEvaluateOnNewDocument", {"source": watch}))
+                page.wait_state("s.firstPaintMs !== null && s.waiting")
+                seen = page.evaluate("hiddenTextSeen")
+                self.assertTrue(seen["frames"] and seen["reads"], seen)
+                self.assertEqual([n for n in seen["frames"] if n], [], seen)
+                self.assertEqual([read for read in seen["reads"] if read[1]], [], seen)
+                # ... and the rows come for the screen reader all the same.
+                page.wait_for("document.getElementById('rows').textContent.trim()")
+                page.close()
+
     def test_a_page_opened_as_a_file_or_without_javascript_says_why(self):
         page = self.browser.new_page(self.context)
         page.navigate("file://" + os.path.join(base.ARGS.site, "index.html"))

@@ -80,9 +80,9 @@ export function createMirror(win, state) {
   }
   state.mirrorUs = [];
 
-  function showRows(text, changed, cppUs) {
-    const start = win.performance.now();
-    const { rows: changedRows, said } = update(texts, text, changed);
+  // The rows of an update in the page: pieces for each row changed, and
+  // what the live region says (nothing new: it keeps what it said).
+  function putRows(changedRows, said) {
     for (const { row, pieces } of changedRows) {
       rowElements[row].replaceChildren(
         ...pieces.map(([part, highlighted]) => {
@@ -103,6 +103,39 @@ export function createMirror(win, state) {
       );
     }
     canvas.setAttribute('aria-label', label(texts));
+  }
+
+  // The first rows go in only after the frame that follows them: put in
+  // before, their text (Japanese, shaped by the browser) would be laid out
+  // in the frame that shows the first picture, and delay it. What comes
+  // meanwhile (a resume's many updates) goes in once, as it stands then.
+  // A tab in the background draws no frame: a second at most.
+  const kLongestHoldMs = 1000;
+  let held = null; // { rows: row -> pieces, said } until then; false after
+  function putHeld() {
+    if (!held) return;
+    const { rows: heldRows, said } = held;
+    held = false;
+    putRows(
+      Array.from(heldRows, ([row, pieces]) => ({ row, pieces })),
+      said,
+    );
+  }
+
+  function showRows(text, changed, cppUs) {
+    const start = win.performance.now();
+    const { rows: changedRows, said } = update(texts, text, changed);
+    if (held === null) {
+      held = { rows: new Map(), said: [] };
+      win.requestAnimationFrame(() => win.setTimeout(putHeld, 0));
+      win.setTimeout(putHeld, kLongestHoldMs);
+    }
+    if (held) {
+      for (const { row, pieces } of changedRows) held.rows.set(row, pieces);
+      if (said.length) held.said = said;
+    } else {
+      putRows(changedRows, said);
+    }
     state.mirrorUs.push([cppUs, (win.performance.now() - start) * 1000]);
   }
 
