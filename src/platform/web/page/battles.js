@@ -166,11 +166,11 @@ export function createBattles({ win, doc, FS, words, say, state, watch }) {
     }
   }
 
+  // Drawn when shown, not at the start: the panel is shut until then.
   function show() {
     render();
     panel.showModal();
   }
 
-  render();
   return { noteResults, show };
 }

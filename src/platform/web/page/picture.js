@@ -19,7 +19,19 @@ export function pictureName(when) {
   return kPictureNameForm.replace(/%(.)/g, (all, field) => fields[field]) + kPictureSuffix;
 }
 
+// Four bytes at a time where the rows lie on a word (the game's always do):
+// the first picture is looked at on a slow phone too.
 function allBlack(pixels) {
+  if (pixels.byteOffset % 4 === 0 && pixels.length % 4 === 0) {
+    const words = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
+    // R, G and B of a little-endian RGBA word; the byte order of a typed
+    // array is the machine's, little-endian on every browser's machine.
+    const rgb = new Uint8Array(new Uint32Array([0x00ffffff]).buffer)[0] === 0xff ? 0x00ffffff : 0xffffff00;
+    for (let i = 0; i < words.length; ++i) {
+      if (words[i] & rgb) return false;
+    }
+    return true;
+  }
   for (let i = 0; i < pixels.length; i += 4) {
     if (pixels[i] | pixels[i + 1] | pixels[i + 2]) return false;
   }
