@@ -17,9 +17,10 @@ for each start, the site served gzip-compressed from a loopback port.
 Prints the median of each. Run by hand; the numbers depend on the machine
 and its load.
 
-usage: page_start.py [--runs N] [--slow-runs N] [--site DIR]... [--chromium FILE]
+usage: page_start.py [--runs N] [--slow-runs N] [--no-resume] [--site DIR]... [--chromium FILE]
   --runs N       starts of each kind (default 10)
   --slow-runs N  starts over the slow link (default 5)
+  --no-resume    the first pictures only, without the resumes (minutes fewer)
   --site DIR     the page's folder (default build-web/site); more than one:
                  the sites take turns and their figures stand side by side
 """
@@ -202,6 +203,7 @@ def main():
     parser = argparse.ArgumentParser(description="The page's start-up against its floor.")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--slow-runs", type=int, default=5)
+    parser.add_argument("--no-resume", action="store_true")
     parser.add_argument("--site", action="append",
                         help="a page's folder (default build-web/site); given more than once, the "
                         "sites take turns, so that their figures stand side by side")
@@ -245,8 +247,9 @@ def main():
                 slow[site].append(first_picture(browser, server.url, slow_link=True))
         report(lambda site: "first picture over 1.6 Mbit/s, 150 ms: %.0f ms (%.0f-%.0f)" % (
             statistics.median(slow[site]), min(slow[site]), max(slow[site])))
-        for name, script in (("a 300-turn battle", START_BATTLE + "<RET>" * 300),
-                             ("200 battles", START_BATTLE + QUIT + ANOTHER_BATTLE * 199)):
+        resumes = () if args.no_resume else (("a 300-turn battle", START_BATTLE + "<RET>" * 300),
+                                             ("200 battles", START_BATTLE + QUIT + ANOTHER_BATTLE * 199))
+        for name, script in resumes:
             times = {site: resume_after(browser, server.url, script, args.runs)
                      for site, server in zip(sites, servers)}
             report(lambda site: "resume after %s, processor 4x slower: %.0f ms, title reload %.0f ms, "
