@@ -268,12 +268,15 @@ TEST_F(ResultsFile, StoreCreatesTheFileAndAppendsOneLinePerBattle) {
   battle(37, 64, 7, 0, 3);
   store_result(g);
   EXPECT_EQ(read_file(kResultsFile), "37,64,7,100,40\r\n");
-  // A plain file that anyone may read, as the umask allows.
+#ifndef __EMSCRIPTEN__
+  // A plain file that anyone may read, as the umask allows (the page's
+  // in-memory file system keeps no such modes).
   const mode_t mask = umask(0);
   umask(mask);
   struct stat st {};
   ASSERT_EQ(stat(kResultsFile, &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+#endif
   battle(12, 100, 10, 5, 0);  // U-boat 2 sunk, U-boat 1 untouched
   store_result(g);
   EXPECT_EQ(read_file(kResultsFile), "37,64,7,100,40\r\n12,100,10,0,100\r\n");
