@@ -68,10 +68,8 @@ export function createBattles({ win, doc, FS, words, say, state, watch }) {
   function save() {
     try {
       win.localStorage.setItem(kBattlesKey, JSON.stringify(battles));
-      return true;
     } catch (e) {
       say(words.battlesNotKept);
-      return false;
     }
   }
   const read = (path) => {
