@@ -20,6 +20,7 @@ what became of it:
 
     mutants.py --build build-mutants --max-per-file 40 src/display/battle_display.cpp
     mutants.py --list src/game/battle.cpp          # the mutants, nothing run
+    mutants.py --again build-mutants/mutants.md FILES...  # its survivors only
 
 Run through scripts/mutants.sh, which configures the build directory.
 """
@@ -232,6 +233,18 @@ def load_equivalent(path):
     return out
 
 
+def survivors_of(report):
+    """The keys a report lists under survived."""
+    keys, section = set(), None
+    with open(report, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("## "):
+                section = line[3:].split(" (")[0].strip()
+            elif section == "survived" and line.startswith("- `"):
+                keys.add(line[3:line.index("`", 3)])
+    return keys
+
+
 def key_of(m):
     path, number, col, old, new = m
     return "%s:%d:%d: %s -> %s" % (os.path.relpath(path, ROOT), number, col + 1, old.strip(), new.strip())
@@ -251,6 +264,8 @@ def main():
     ap.add_argument("--minutes", type=float, help="stop starting mutants after this long")
     ap.add_argument("--equivalent", default=os.path.join(ROOT, "scripts", "mutants-equivalent.txt"))
     ap.add_argument("--list", action="store_true", help="print the mutants and stop")
+    ap.add_argument("--again", metavar="REPORT",
+                    help="run only the mutants a report lists as survived (after a test was strengthened)")
     args = ap.parse_args()
 
     all_mutants, chosen = [], []
@@ -264,6 +279,9 @@ def main():
         if args.max_per_file is not None and args.max_per_file < len(these):
             these = sorted(random.Random(args.seed).sample(these, args.max_per_file), key=lambda m: (m[1], m[2]))
         chosen += these
+    if args.again:
+        wanted = survivors_of(args.again)
+        chosen = [m for m in all_mutants if key_of(m) in wanted]
     if args.list:
         for m in chosen:
             print(key_of(m))

@@ -24,7 +24,8 @@
 #
 # Environment: MUTANTS_MAX (mutants drawn per file, default 40),
 # MUTANTS_MINUTES (stop starting C++ mutants after this long, default 60),
-# MUTANTS_JOBS (default 8), MUTANTS_SEED (default 1).
+# MUTANTS_JOBS (default 8), MUTANTS_SEED (default 1), MUTANTS_AGAIN (a report:
+# run only the mutants it lists as survived, to see a strengthened test kill them).
 #
 # The mutants are written into this tree's own files, one at a time: do not
 # edit the tree while it runs. Ctrl-C puts the file in hand back.
@@ -61,7 +62,8 @@ cpp_half() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCORT_BUILD_TESTS=ON \
     -DESCORT_BUILD_SYSTEM_TESTS=OFF -DESCORT_BUILD_SDL=OFF -DESCORT_BUILD_BENCH=OFF >/dev/null
   python3 scripts/mutants.py --build "$build" --report "$build/mutants.md" --jobs "$jobs" \
-    --max-per-file "$max" --seed "$seed" --minutes "$minutes" "${files[@]}"
+    --max-per-file "$max" --seed "$seed" --minutes "$minutes" \
+    ${MUTANTS_AGAIN:+--again "$MUTANTS_AGAIN"} "${files[@]}"
   git diff --quiet -- "${files[@]}" || {
     echo "mutants.sh: a file was left changed" >&2
     exit 1
