@@ -206,17 +206,19 @@ TEST_F(ReadOrders, DefenceIsTakenOnlyWhenConfirmed) {
   EXPECT_EQ(g.s.order_col(4), 3);
 }
 
-TEST_F(ReadOrders, ScrollingIsClampedAtSevenPages) {
+TEST_F(ReadOrders, ScrollingIsOnePageAKeyClampedAtSeven) {
   struct Case {
     char key;
+    int presses;
     float page_x, page_y;
-  } cases[] = {{'4', -7, 0}, {'6', 7, 0}, {'8', 0, -7}, {'2', 0, 7}};
+  } cases[] = {{'4', 1, -1, 0}, {'6', 1, 1, 0}, {'8', 1, 0, -1}, {'2', 1, 0, 1},
+               {'4', 8, -7, 0}, {'6', 8, 7, 0}, {'8', 8, 0, -7}, {'2', 8, 0, 7}};
   for (const auto& c : cases) {
     g.s.plot_page_x = 0;
     g.s.plot_page_y = 0;
-    read(std::string(8, c.key) + "\r");
-    EXPECT_EQ(g.s.plot_page_x, c.page_x) << c.key;
-    EXPECT_EQ(g.s.plot_page_y, c.page_y) << c.key;
+    read(std::string(c.presses, c.key) + "\r");
+    EXPECT_EQ(g.s.plot_page_x, c.page_x) << c.presses << " x " << c.key;
+    EXPECT_EQ(g.s.plot_page_y, c.page_y) << c.presses << " x " << c.key;
   }
 }
 
@@ -237,6 +239,17 @@ TEST_F(ReadOrders, AfterConfirmingOnlyTheCursorRowIsHighlighted) {
   EXPECT_EQ(attr(20, 68), 7);
   EXPECT_EQ(attr(21, 68), 7);
   EXPECT_EQ(text(24, 52), "終了");
+}
+
+// The quit row has no options: with the cursor on it, at the next key wait,
+// only its name shows, in reverse video.
+TEST_F(ReadOrders, OnTheQuitRowOnlyItsNameIsHighlighted) {
+  g.s.cursor_row = 5;
+  g.s.cursor_col = 1;
+  EXPECT_THROW(read("R"), ProgramExit);  // the keys run out at the wait
+  EXPECT_EQ(text(24, 52), "終了");
+  EXPECT_EQ(attr(24, 52), 15);
+  EXPECT_EQ(attr(24, 56), 7);
 }
 
 TEST_F(ReadOrders, HiddenRowsAreNotDrawn) {
