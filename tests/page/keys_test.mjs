@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { fakeTimers, load, settle } from './site.mjs';
 
-const { codeOfKey, createKeys, gameKey } = await load('keys.js');
+const { codeOfKey, createKeys, gameKey, pressesControl } = await load('keys.js');
 const { createRepeater, kRepeatDelayMs, kRepeatEveryMs } = await load('pad.js');
 const contract = await load('page_contract.js');
 
@@ -50,6 +50,26 @@ test('a keydown with a shortcut is the browser\'s; the keypad gives digits by po
   for (const [event, code] of cases) assert.equal(gameKey(event), code, JSON.stringify(event));
 });
 
+test('Return and Space on a focused control press it; the game sees them elsewhere', () => {
+  const control = { closest: (selector) => (selector === 'button, a[href], input, select, textarea' ? control : null) };
+  const canvas = { closest: () => null };
+  const cases = [
+    // key, target, pressed the control
+    ['Enter', control, true],
+    [' ', control, true],
+    ['a', control, false],
+    ['ArrowDown', control, false],
+    ['Enter', canvas, false],
+    [' ', canvas, false],
+    // The window or the document: no element to press.
+    ['Enter', {}, false],
+    ['Enter', null, false],
+  ];
+  for (const [key, target, pressed] of cases) {
+    assert.equal(pressesControl({ key, target }), pressed, JSON.stringify([key, target === control]));
+  }
+});
+
 test('keys wait in order; a wait ends at a key or at its time', async () => {
   const timers = fakeTimers();
   const state = { keysTaken: 0, waiting: false };
@@ -64,6 +84,16 @@ test('keys wait in order; a wait ends at a key or at its time', async () => {
   assert.equal(state.waiting, false);
   assert.deepEqual([keys.take(), keys.takeKeyTime(), keys.take(), keys.take()], [0x31, 5, 0x32, 0]);
   assert.equal(state.keysTaken, 2);
+
+  // A key already there: no wait at all.
+  keys.queue(0x33, false, 7);
+  woke = false;
+  keys.wait(1000).then(() => (woke = true));
+  await settle();
+  assert.equal(woke, true);
+  assert.equal(state.waiting, false);
+  keys.flush();
+  assert.equal(keys.take(), 0);
 
   woke = false;
   keys.wait(1000).then(() => (woke = true));
@@ -103,15 +133,31 @@ test('a repeat waits for no unread key, answers and turns do not repeat, and a r
   keys.queue(down, false, 0);
   keys.queue(down, true, 1);
   assert.deepEqual([keys.take(), keys.take()], [down, 0]);
+  // With every key read, a repeat comes in.
+  keys.queue(down, true, 1);
+  assert.deepEqual([keys.take(), keys.take()], [down, 0]);
   keys.queue(down, true, 2);
   keys.release(down);
   keys.queue(0x31, false, 3);
   assert.deepEqual([keys.take(), keys.take()], [0x31, 0]);
-  // While another tab has the game no key is kept.
-  keys.shut(true);
+  // A release drops the repeats of its key only, never a press.
+  const up = contract.kKeyUp;
+  keys.queue(up, true, 4);
+  keys.release(down);
+  keys.queue(down, false, 5);
+  keys.release(down);
+  assert.deepEqual([keys.take(), keys.take(), keys.take()], [up, down, 0]);
+  // While another tab has the game no key is kept, nor one from before.
   keys.queue(0x31, false, 4);
+  keys.shut(true);
+  keys.queue(0x32, false, 4);
   keys.shut(false);
   assert.equal(keys.take(), 0);
+  keys.queue(0x33, false, 5);
+  keys.shut(false);
+  assert.equal(keys.take(), 0x33);
+  // "Play again" with the program running does nothing.
+  keys.restart();
 });
 
 test('a held pad key repeats as a keyboard\'s does, and only the last one pressed', () => {

@@ -161,3 +161,24 @@ test('the program\'s end is shown until the player starts it again', async () =>
     assert.deepEqual(t.said.at(-1), '');
   }
 });
+
+test("the game's key calls reach the queue; the bell counts what was asked and what sounded", async () => {
+  const state = { keysTaken: 0, waiting: false, ended: null, beeps: 0, tones: 0 };
+  const keys = createKeys(state, fakeTimers());
+  const rings = [];
+  const side = createHostSide({ state, keys, say: () => {}, words, ring: (sounded) => rings.push(sounded) });
+  keys.queue(0x31, false, 0);
+  keys.queue(0x32, false, 0);
+  let woke = false;
+  side.waitForKey(1000).then(() => (woke = true));
+  await settle();
+  assert.equal(woke, true);
+  assert.equal(side.takeKey(), 0x31);
+  side.flushKeys();
+  assert.equal(side.takeKey(), 0);
+  // Asked twice, sounded once (the sound not started yet for the other).
+  side.bell();
+  side.bell();
+  rings[0]();
+  assert.deepEqual([state.beeps, state.tones], [2, 1]);
+});

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { decodeWatch, encodeWatch, watchAddress, WatchLinkError } from '../../src/platform/web/page/watch_link.js';
+import { decodeWatch, encodeWatch, kMaxRecordingBytes, watchAddress, WatchLinkError } from '../../src/platform/web/page/watch_link.js';
 
 const kHeader = '# escort: the keys of a game as it took them (escort --replay, escort-headless --keys)\n';
 // A battle as the recording writes it: the briefing, the clock read for
@@ -36,23 +36,40 @@ test('a fragment that is no watch link is left to the page', async () => {
   for (const hash of ['', '#', '#help', '#watched=abc']) assert.equal(await decodeWatch(hash), null);
 });
 
-test('a damaged or foreign link is refused', async () => {
+// A link of these bytes gzip-compressed, whatever they are.
+async function linkOf(bytes) {
+  const out = new Blob([bytes]).stream().pipeThrough(new CompressionStream('gzip'));
+  return '#watch=' + Buffer.from(await new Response(out).arrayBuffer()).toString('base64url');
+}
+
+test('a damaged or foreign link is refused, saying why', async () => {
   const fragment = await encodeWatch(battle(20));
   const body = fragment.slice('#watch='.length);
   const flip = (i) => body.slice(0, i) + (body[i] === 'A' ? 'B' : 'A') + body.slice(i + 1);
-  const cases = {
-    'a character changed in the middle': flip(Math.floor(body.length / 2)),
-    'a character changed in the CRC': flip(body.length - 8),
-    'the end cut off': body.slice(0, -5),
-    'only the header': body.slice(0, 14),
-    'not base64url': body.slice(0, 10) + '+/' + body.slice(12),
-    'a text': 'aGVsbG8gd29ybGQ',
-    'empty': '',
-  };
-  for (const [name, bad] of Object.entries(cases)) {
-    await assert.rejects(decodeWatch('#watch=' + bad), WatchLinkError, name);
+  const b64 = (bytes) => Buffer.from(bytes).toString('base64url');
+  const cases = [
+    ['a character changed in the middle', flip(Math.floor(body.length / 2)), 'damaged'],
+    ['a character changed in the CRC', flip(body.length - 8), 'damaged'],
+    ['the end cut off', body.slice(0, -5), 'damaged'],
+    ['only the header', body.slice(0, 14), 'not gzip'],
+    ['not base64url', body.slice(0, 10) + '+/' + body.slice(12), 'not base64url'],
+    // No base64 has a length of 4n + 1.
+    ['a character too many', body + 'A'.repeat((5 - (body.length % 4)) % 4 || 4), 'not base64url'],
+    ['a text', 'aGVsbG8gd29ybGQ', 'not gzip'],
+    ['a longer text', b64(new TextEncoder().encode('hello world, and more of it')), 'not gzip'],
+    ['gzip\'s first byte only', b64([0x1f, 0, ...new Array(20).fill(0)]), 'not gzip'],
+    ['gzip\'s second byte only', b64([0, 0x8b, ...new Array(20).fill(0)]), 'not gzip'],
+    ['empty', '', 'not gzip'],
+  ];
+  for (const [name, bad, why] of cases) {
+    await assert.rejects(decodeWatch('#watch=' + bad), (e) => e instanceof WatchLinkError && e.message === why, name);
   }
-  // Whole and sound, but no recording: bytes that are not UTF-8 text.
-  const binary = await encodeWatch('\0\x01');
-  await assert.rejects(decodeWatch(binary), WatchLinkError);
+  // Whole and sound, but no recording: bytes that are not UTF-8, or not text.
+  await assert.rejects(decodeWatch(await linkOf(Uint8Array.from([0x3c, 0xff, 0x3e]))), { message: 'not UTF-8' });
+  await assert.rejects(decodeWatch(await encodeWatch('\0\x01')), { message: 'not text' });
+  // As long as a recording may be, and a byte longer.
+  const long = new Uint8Array(kMaxRecordingBytes).fill(0x20);
+  assert.equal((await decodeWatch(await linkOf(long))).length, kMaxRecordingBytes);
+  const longer = new Uint8Array(kMaxRecordingBytes + 1).fill(0x20);
+  await assert.rejects(decodeWatch(await linkOf(longer)), { message: 'too long' });
 });
