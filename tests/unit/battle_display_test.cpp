@@ -157,8 +157,10 @@ struct DestroyerStep : BattleDisplay {
   }
 };
 
-TEST_F(DestroyerStep, TurnAfter9999IsOne) {
-  g.s.turn = 9999;
+TEST_F(DestroyerStep, TurnCountsTo9999ThenStartsAtOne) {
+  g.s.turn = 9998;
+  step();
+  EXPECT_EQ(g.s.turn, 9999);
   step();
   EXPECT_EQ(g.s.turn, 1);
   draw_status_panel(g);

@@ -56,6 +56,7 @@ TEST_F(Flow, EndBattleShowsTheFirstVerdictThatHolds) {
     const char* name;
     float hp1, hp2, charges, sunk;
     const char* rows[3];
+    const char* row1_before = "";  // what the last turn left on row 1
   } cases[] = {
       {"both sunk",
        0,
@@ -64,6 +65,16 @@ TEST_F(Flow, EndBattleShowsTheFirstVerdictThatHolds) {
        0,
        {"敵Ｕボートは２隻とも撃沈しました", "あなたはすばらしい艦長です(^_^)",
         "帰国後はヒーローですね(^_^)"}},
+      // The last charges sank the second U-boat: the out-of-weapons message
+      // (over the longer hedgehog one) is blanked over 36 columns only.
+      {"both sunk as the weapons ran out",
+       0,
+       0,
+       0,
+       0,
+       {"敵Ｕボートは２隻とも撃沈しました    ★★★★", "あなたはすばらしい艦長です(^_^)",
+        "帰国後はヒーローですね(^_^)"},
+       "★★★  攻撃兵器が無くなりました  ★★★★★"},
       {"one sunk, one escaped",
        5,
        0,
@@ -97,6 +108,7 @@ TEST_F(Flow, EndBattleShowsTheFirstVerdictThatHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scr.clear_text();
+    g.print_at(1, 1, sjis(c.row1_before));
     ended(c.hp1, c.hp2, c.charges, c.sunk);
     host.type("y\r");
     end_battle(g);
