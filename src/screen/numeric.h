@@ -83,6 +83,8 @@ class Table2 {
  public:
   T& operator()(double i, double j) { return v_[to_index(i, Hi1)][to_index(j, Hi2)]; }
   const T& operator()(double i, double j) const { return v_[to_index(i, Hi1)][to_index(j, Hi2)]; }
+  static constexpr std::size_t upper_bound1() { return Hi1; }
+  static constexpr std::size_t upper_bound2() { return Hi2; }
 
  private:
   std::array<std::array<T, Hi2 + 1>, Hi1 + 1> v_{};

@@ -32,6 +32,20 @@ void Screen::init_screen() {
   clear_screen();
 }
 
+bool Screen::can_carry(const Carried& c) {
+  return c.cursor_row >= 1 && c.cursor_row <= kTextRows && c.cursor_col >= 1 &&
+         c.cursor_col <= kTextCols + 1 && c.text_color >= 0 && c.text_color <= 31 &&
+         c.random_state <= 0xFFFFFFu;
+}
+
+void Screen::carry_on(const Carried& c) {
+  if (!can_carry(c)) fatal_error(5);
+  cursor_row_ = c.cursor_row;
+  cursor_col_ = c.cursor_col;
+  text_color_ = c.text_color;
+  random_state_ = c.random_state;
+}
+
 void Screen::clear_text() {
   blank_text();
   cursor_row_ = 1;

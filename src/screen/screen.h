@@ -160,6 +160,17 @@ class Screen {
   int last_x() const { return last_x_; }
   int last_y() const { return last_y_; }
   std::uint32_t random_state() const { return random_state_; }
+  // What one game hands the next (play again) of the screen: the briefing
+  // draws the rest anew, but the cursor stays where the question left it,
+  // and the random numbers go on from where the battle left them.
+  struct Carried {
+    int cursor_row = 1, cursor_col = 1, text_color = 7;
+    std::uint32_t random_state = 0;
+  };
+  Carried carried() const { return {cursor_row_, cursor_col_, text_color_, random_state_}; }
+  // Whether a screen can hold c; carry_on takes only such.
+  static bool can_carry(const Carried& c);
+  void carry_on(const Carried& c);
   void set_random_state(std::uint32_t s) { random_state_ = s & 0xFFFFFFu; }
   const ScreenStats& stats() const { return stats_; }
   // Grows whenever anything visible changes; a host presents only then.

@@ -3,6 +3,7 @@
 #include "shell/program_flow.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "game/battle.h"
 #include "records/history_viewer.h"
@@ -11,6 +12,7 @@
 #include "screen/colours.h"
 #include "screen/text_codec.h"
 #include "shell/battle_setup.h"
+#include "shell/carried_game.h"
 #include "shell/pictures.h"
 #include "shell/turn_loop.h"
 
@@ -114,15 +116,50 @@ void show_verdict(Game& g) {
   g.scr.end_program();
 }
 
+void show_title(Game& g) {
+  GameState& s = g.s;
+  g.scr.init_screen();
+  draw_title_picture(g);
+  push_return_key(g, 24, 23);
+
+  // Count the stored results; the history tables hold them and 100 more.
+  for (const BattleResult& r : read_results(g.scr.host(), g.results_link)) {
+    s.scratch_a = r.turns;
+    s.scratch_b = r.charges;
+    s.scratch_c = r.hedgehogs;
+    s.scratch_d = r.damage1;
+    s.scratch_e = r.damage2;
+    s.count += 1;
+  }
+  s.count += 100;
+  s.create_history(static_cast<std::size_t>(s.count));
+  s.count = 0;
+}
+
+// Each pass is one game: show_briefing returns when the player plays again.
+[[noreturn]] void play_games(Game& g, const GameByGame* games) {
+  for (;;) {
+    show_briefing(g);
+    if (games && games->next_game) games->next_game(save_carried_game(g));
+  }
+}
+
 }  // namespace
 
-int run_program(Screen& screen, ResultsLink results_link) {
+int run_program(Screen& screen, ResultsLink results_link, const GameByGame* games) {
   // The state is large (the torpedo tracks): it lives on the heap.
   auto game = std::make_unique<Game>(screen);
   game->results_link = results_link;
+  const bool carried = games && !games->from.empty();
+  if (carried) {
+    // The screen as at the title, then what the last game handed on.
+    screen.init_screen();
+    if (!restore_carried_game(*game, games->from))
+      throw std::invalid_argument("not the state of a game to begin again");
+  }
   try {
-    start_program(*game);
-    return 0;
+    if (!carried) show_title(*game);
+    play_games(*game, games);
   } catch (const ProgramExit& e) {
     // Ended from outside (the window closed, a signal) in a decided battle:
     // its result first, as the game would have stored it.
@@ -146,26 +183,8 @@ int run_program(Screen& screen, ResultsLink results_link) {
 }
 
 void start_program(Game& g) {
-  GameState& s = g.s;
-  g.scr.init_screen();
-  draw_title_picture(g);
-  push_return_key(g, 24, 23);
-
-  // Count the stored results; the history tables hold them and 100 more.
-  for (const BattleResult& r : read_results(g.scr.host(), g.results_link)) {
-    s.scratch_a = r.turns;
-    s.scratch_b = r.charges;
-    s.scratch_c = r.hedgehogs;
-    s.scratch_d = r.damage1;
-    s.scratch_e = r.damage2;
-    s.count += 1;
-  }
-  s.count += 100;
-  s.create_history(static_cast<std::size_t>(s.count));
-  s.count = 0;
-
-  // Each pass is one game: show_briefing returns when the player plays again.
-  for (;;) show_briefing(g);
+  show_title(g);
+  play_games(g, nullptr);
 }
 
 void show_briefing(Game& g) {

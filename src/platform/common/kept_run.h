@@ -7,9 +7,17 @@
 // its keys and clock readings as a recording writes them. The page keeps it
 // in run/ beside its results (what IndexedDB keeps), the window in its state
 // folder. A run that ends leaves nothing.
+//
+// keys and KIROKU.DAT are the whole run from the title, a recording the
+// player's battles keep. Playing it all again would take longer with every
+// battle, so from the second game on the folder also holds game: the state
+// the game in progress began from (carried_game.h), with where its keys
+// begin in keys and the results as they stood then. A take-up plays only
+// that game's keys, from that state.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +29,7 @@ namespace escort {
 // The page's run folder, in the current directory beside KIROKU.DAT (the
 // names the page shares).
 using page::kKeptRunDir;
+using page::kKeptRunGame;
 using page::kKeptRunKeys;
 
 // The most keys a kept run may hold: some hundred battles of a sitting, and
@@ -43,8 +52,20 @@ enum class KeptRun { None, Found, OtherBuild, Unreadable, ResultsChanged };
 // (ResultsChanged) are dropped, the results kept; so is one without keys
 // (None), which is no more than a new start. No link in dir is
 // followed: such a file is unreadable.
+//
+// A run in a later game than its first is taken up from where that game
+// began: KIROKU.DAT is put back as it stood then, script holds that game's
+// keys only, and carried the state it began from (empty for the first
+// game; such a run without carried is unreadable). Such a run is found even
+// without keys to play: it begins at that game's briefing.
 KeptRun take_kept_run(const std::string& dir, const std::string& build, const std::string& held,
-                      KeyScript& script);
+                      KeyScript& script, std::string* carried = nullptr);
+
+// The player plays again: the game that begins now began from carried, at
+// byte keys_at of the run's keys (what its recording has written so far),
+// with KIROKU.DAT as it is now. Replaces what the run kept of the last game
+// whole or not at all; false when it could not be written.
+bool keep_next_game(const std::string& dir, std::int64_t keys_at, const std::string& carried);
 
 // KIROKU.DAT as it is now; empty when it cannot be read.
 std::string results_now();
@@ -61,10 +82,10 @@ std::string results_held(const std::string& dir);
 bool replay_kept_results(const std::string& dir, const std::string& held);
 
 // Begins keeping in dir the run that starts now, or goes on keeping the one
-// taken (resumed: its start stays; its keys are written anew as the replay
-// takes them). dir and its files are the player's alone (0700, 0600).
-// Returns the descriptor the recording writes to, or -1 when the run cannot
-// be kept (the game plays all the same).
+// taken (resumed: its start stays; the keys of the game taken up are
+// written anew as the replay takes them, after those of the games before). dir and its files are
+// the player's alone (0700, 0600). Returns the descriptor the recording writes to, or -1 when the
+// run cannot be kept (the game plays all the same).
 int keep_run(const std::string& dir, const std::string& build, bool resumed);
 
 // The run ended, or the player asked for a new game: nothing to resume.

@@ -46,12 +46,15 @@ inline constexpr const char* kKeptRunDir = "run";
 inline constexpr const char* kKeptRunBuild = "run/build";
 inline constexpr const char* kKeptRunResults = "run/KIROKU.DAT";
 inline constexpr const char* kKeptRunKeys = "run/keys";
+// Where the game in progress began, when it is not the first of the run:
+// what it carried over, and where in the keys and the results it began.
+inline constexpr const char* kKeptRunGame = "run/game";
 constexpr bool in_kept_run_dir(std::string_view path) {
   return path.size() > std::string_view(kKeptRunDir).size() + 1 && path.starts_with(kKeptRunDir) &&
          path[std::string_view(kKeptRunDir).size()] == '/';
 }
 static_assert(in_kept_run_dir(kKeptRunBuild) && in_kept_run_dir(kKeptRunResults) &&
-              in_kept_run_dir(kKeptRunKeys));
+              in_kept_run_dir(kKeptRunKeys) && in_kept_run_dir(kKeptRunGame));
 
 // Where the page puts a results file the player imports, for main's check
 // with the game's reader: the game's memory folder, never the results'.

@@ -37,7 +37,11 @@ int create_recording_file(const std::string& path) {
 
 RecordingHost::RecordingHost(Host& inner, int fd, std::function<void(const std::string&)> stopped)
     : ForwardingHost(inner), fd_(fd), stopped_(std::move(stopped)) {
-  write(kHeader);
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at > 0)
+    written_ = at;
+  else
+    write(kHeader);
 }
 
 RecordingHost::~RecordingHost() { close(fd_); }

@@ -33,7 +33,10 @@ class RecordingHost : public ForwardingHost {
  public:
   // Writes to fd, which it closes at the end. A write that fails (a full
   // disk) ends the recording on the last whole token; it says so on
-  // standard error and to stopped, with the reason.
+  // standard error and to stopped, with the reason. A file that already
+  // holds a recording (fd past its start: a kept run taken up at a later
+  // game, which begins after a Return) goes on after it, without a
+  // second header.
   RecordingHost(Host& inner, int fd, std::function<void(const std::string&)> stopped = {});
   ~RecordingHost() override;
   RecordingHost(const RecordingHost&) = delete;
@@ -43,6 +46,8 @@ class RecordingHost : public ForwardingHost {
   // The time in whole seconds, rounded as the game rounds it, so that the
   // game reads exactly what the recording says.
   LocalTime local_time() override;
+  // The bytes of the recording so far; -1 once it has stopped.
+  std::int64_t written() const { return failed_ ? -1 : static_cast<std::int64_t>(written_); }
 
  private:
   void write(std::string_view text);

@@ -241,11 +241,12 @@ int main(int argc, char** argv) {
   int status;
   for (;;) {
     escort::KeyScript kept;
+    escort::GameByGame games;
     std::string held;
     escort::KeptRun found = escort::KeptRun::None;
     if (!run_dir.empty()) {
       held = escort::results_held(run_dir);
-      found = escort::take_kept_run(run_dir, build, held, kept);
+      found = escort::take_kept_run(run_dir, build, held, kept, &games.from);
       if (const char* notice = dropped_run_notice(found)) {
         std::fprintf(stderr, "%s\n", notice);
         window->show_notice(notice);
@@ -259,9 +260,14 @@ int main(int argc, char** argv) {
         if (!escort::replay_kept_results(run_dir, held)) throw KeptRunRefused{};
       });
       const int fd = escort::keep_run(run_dir, build, found == escort::KeptRun::Found);
-      if (fd >= 0)
+      if (fd >= 0) {
         host = &keeping.emplace(*host, fd);
-      else
+        // Each new game is where the next start begins, with the state it
+        // began from.
+        games.next_game = [&keeping, &run_dir](const std::string& carried) {
+          escort::keep_next_game(run_dir, keeping->written(), carried);
+        };
+      } else
         std::fprintf(stderr, "%s: the game in progress cannot be kept in %s\n", kProgram,
                      run_dir.c_str());
     }
@@ -277,7 +283,7 @@ int main(int argc, char** argv) {
     screen.set_translation(escort::translation_for(language));
     try {
       status = escort::run_program(
-          screen, data ? escort::ResultsLink::kRefused : escort::ResultsLink::kFollowed);
+          screen, data ? escort::ResultsLink::kRefused : escort::ResultsLink::kFollowed, &games);
     } catch (const KeptRunRefused&) {
       // The results are back as they were; the game starts anew, and so does
       // its recording.

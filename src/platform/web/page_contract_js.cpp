@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
            text("kKeptRunBuild", page::kKeptRunBuild),
            text("kKeptRunResults", page::kKeptRunResults),
            text("kKeptRunKeys", page::kKeptRunKeys),
+           text("kKeptRunGame", page::kKeptRunGame),
            number("kKeptRunResumed", page::KeptRunNews::Resumed),
            number("kKeptRunOtherBuild", page::KeptRunNews::OtherBuild),
            number("kKeptRunUnreadable", page::KeptRunNews::Unreadable),

@@ -189,10 +189,15 @@ int main(int argc, char** argv) {
     }
     host.prepare_results_file();
     escort::KeyScript kept;
+    escort::GameByGame games;
     const std::string held = escort::results_held(escort::kKeptRunDir);
-    const escort::KeptRun found = escort::take_kept_run(escort::kKeptRunDir, build, held, kept);
+    const escort::KeptRun found =
+        escort::take_kept_run(escort::kKeptRunDir, build, held, kept, &games.from);
     if (const std::optional<escort::page::KeptRunNews> news = news_of(found))
       page_kept_run(static_cast<int>(*news), 0);
+    // Taken up right where a game began: nothing to play again.
+    if (found == escort::KeptRun::Found && kept.steps.empty())
+      page_kept_run(static_cast<int>(escort::page::KeptRunNews::Resumed), 0);
     if (results_damaged(held)) page_results_damaged();
     int status;
     {
@@ -207,10 +212,15 @@ int main(int argc, char** argv) {
       std::optional<escort::RecordingHost> recording;
       if (fd >= 0) recording.emplace(resume, fd);
       escort::Host& game_host = recording ? static_cast<escort::Host&>(*recording) : resume;
+      // Each new game is where the next visit begins, with the state it
+      // began from.
+      games.next_game = [&recording](const std::string& carried) {
+        if (recording) escort::keep_next_game(escort::kKeptRunDir, recording->written(), carried);
+      };
       escort::Screen screen(game_host);
       screen.set_translation(escort::translation_for(options.language));
       try {
-        status = escort::run_program(screen);
+        status = escort::run_program(screen, escort::ResultsLink::kFollowed, &games);
       } catch (const KeptRunRefused&) {
         // The results are back as they were; the game starts anew.
         escort::drop_kept_run(escort::kKeptRunDir);

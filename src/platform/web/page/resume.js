@@ -6,6 +6,7 @@
 import {
   kKeptRunBuild,
   kKeptRunDir,
+  kKeptRunGame,
   kKeptRunKeys,
   kKeptRunOtherBuild,
   kKeptRunResults,
@@ -37,7 +38,7 @@ export function createResume({ FS, keep, say, words, state, reload }) {
   // The results stay; the game left unfinished is dropped on purpose and the
   // page starts again at the title, once the results are stored without it.
   async function newGame() {
-    for (const path of [kKeptRunKeys, kKeptRunResults, kKeptRunBuild]) {
+    for (const path of [kKeptRunGame, kKeptRunKeys, kKeptRunResults, kKeptRunBuild]) {
       try {
         FS.unlink(kResultsDir + '/' + path);
       } catch (e) {
