@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/carried_game.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,6 +9,8 @@
 namespace escort {
 
 namespace {
+
+static_assert(sizeof(float) == sizeof(std::uint32_t));
 
 // The first bytes, naming the layout below: a state of another layout is
 // not read.
@@ -23,7 +24,11 @@ class Writer {
   void u32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out_ += static_cast<char>((v >> (8 * i)) & 0xFF);
   }
-  void num(const float& v) { u32(std::bit_cast<std::uint32_t>(v)); }
+  void num(const float& v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    u32(bits);
+  }
   void num(const std::int32_t& v) { u32(static_cast<std::uint32_t>(v)); }
   void num(const std::int16_t& v) { u32(static_cast<std::uint16_t>(v)); }
   void num(const Bytes& v) {
@@ -65,7 +70,10 @@ class Reader {
     in_.remove_prefix(4);
     return v;
   }
-  void num(float& v) { v = std::bit_cast<float>(u32()); }
+  void num(float& v) {
+    const std::uint32_t bits = u32();
+    std::memcpy(&v, &bits, sizeof v);
+  }
   void num(std::int32_t& v) { v = static_cast<std::int32_t>(u32()); }
   void num(std::int16_t& v) {
     const std::uint32_t u = u32();

@@ -67,6 +67,32 @@ class ResumeTest(BrowserTestCase):
         self.assertIsNone(state["resumed"])
         self.play("<snap:title>", page=page)
 
+    def test_a_reload_in_a_later_game_plays_only_that_game_again(self):
+        # The first game shows the U-boats, which the second keeps. Reloaded
+        # right where the second began, then in its battle: the picture and
+        # the results of the whole run, from the second game's keys alone,
+        # and the player's battles keep its recording from the title.
+        first = "<RET><RET>25Y<RET>0<RET><DOWN><DOWN><DOWN><DOWN><RET>Y<RET>"
+        page, _ = self.play(first + "<snap:begun>", clock=CLOCK)
+        page.settle()
+        state = self.reload_and_resume(page, page.canvas_rgb())
+        self.assertEqual(state["resumed"]["keys"], 0)
+        second = "<RET>1<RET><RET><RIGHT><RET>"
+        self.play(second + "<snap:second>", clock=CLOCK, page=page, before=first)
+        page.settle()
+        state = self.reload_and_resume(page, page.canvas_rgb())
+        self.assertEqual(state["resumed"]["keys"], len(base.parse_script(second)))
+        _, headless = self.play("<DOWN><DOWN><DOWN><DOWN><RET><snap:question>", clock=CLOCK, page=page,
+                                before=first + second)
+        page.settle()
+        self.assertEqual(page.stored_results(), headless.kiroku())
+        self.assertEqual(headless.kiroku().count(b"\r\n"), 2)
+        battles = json.loads(page.evaluate("localStorage.getItem('escort-battles')"))
+        recorded = [name for kind, name in base.parse_script(battles[0]["keys"]) if kind == "key"]
+        whole = first + second + "<DOWN><DOWN><DOWN><DOWN><RET>"
+        self.assertEqual(recorded, [name for _, name in base.parse_script(whole)])
+        self.assertEqual(battles[0]["start"], "")
+
     def test_the_browser_closed_and_opened_again_comes_back(self):
         profile = tempfile.mkdtemp(prefix="kept-profile-", dir=self.work)
         first = cdp.Browser(base.ARGS.chromium, self.work, profile=profile)

@@ -75,6 +75,14 @@ test('"New game" drops the kept run, keeps the results, and starts anew once the
   assert.equal(empty.done.reloads, 1);
 });
 
+test('"New game" drops a run left in a later game whole, with where that game began', async () => {
+  const folder = '/escort/';
+  const run = [contract.kKeptRunGame, contract.kKeptRunKeys, contract.kKeptRunResults, contract.kKeptRunBuild];
+  const t = resume({ paths: [folder + contract.kResultsFile, folder + contract.kKeptRunDir, ...run.map((p) => folder + p)] });
+  assert.equal(await t.r.newGame(), true);
+  assert.deepEqual([...t.FS.held], [folder + contract.kResultsFile]);
+});
+
 test('"New game" waits while the results cannot be stored', async () => {
   const t = resume({ stored: false });
   assert.equal(await t.r.newGame(), false);
