@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "screen/errors.h"
@@ -72,6 +73,9 @@ class Table {
   T& operator()(double i) { return v_[to_index(i, Hi)]; }
   const T& operator()(double i) const { return v_[to_index(i, Hi)]; }
   static constexpr std::size_t upper_bound() { return Hi; }
+  // Every cell, index 0 first (a saved state).
+  std::span<T> cells() { return v_; }
+  std::span<const T> cells() const { return v_; }
 
  private:
   std::array<T, Hi + 1> v_{};
@@ -83,8 +87,9 @@ class Table2 {
  public:
   T& operator()(double i, double j) { return v_[to_index(i, Hi1)][to_index(j, Hi2)]; }
   const T& operator()(double i, double j) const { return v_[to_index(i, Hi1)][to_index(j, Hi2)]; }
-  static constexpr std::size_t upper_bound1() { return Hi1; }
-  static constexpr std::size_t upper_bound2() { return Hi2; }
+  // Row i holds the cells (i, 0..Hi2) (a saved state).
+  std::span<std::array<T, Hi2 + 1>> rows() { return v_; }
+  std::span<const std::array<T, Hi2 + 1>> rows() const { return v_; }
 
  private:
   std::array<std::array<T, Hi2 + 1>, Hi1 + 1> v_{};

@@ -17,41 +17,53 @@ static_assert(sizeof(float) == sizeof(std::uint32_t));
 constexpr std::string_view kMagic = "escort carried game 1\n";
 
 // Numbers as their bits, little-endian, so that a state read back is the
-// one saved to the last bit.
+// one saved to the last bit. The state is measured first (a writer without
+// bytes), then written into bytes made once: nothing in between allocates
+// or throws. Each value is a call, and each table a function of its own: the
+// page's code instruments every call that may throw for its waits, and
+// code of its own at every field would add a sixth to it.
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out) {}
-  void u32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_ += static_cast<char>((v >> (8 * i)) & 0xFF);
+  explicit Writer(char* out) : out_(out) {}
+  std::size_t size() const { return size_; }
+  [[gnu::noinline]] void u32(std::uint32_t v) noexcept {
+    if (out_)
+      for (int i = 0; i < 4; ++i) *out_++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+    size_ += 4;
   }
-  void num(const float& v) {
+  [[gnu::noinline]] void num(const float& v) noexcept {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     u32(bits);
   }
-  void num(const std::int32_t& v) { u32(static_cast<std::uint32_t>(v)); }
-  void num(const std::int16_t& v) { u32(static_cast<std::uint16_t>(v)); }
-  void num(const Bytes& v) {
+  void num(const std::int32_t& v) noexcept { u32(static_cast<std::uint32_t>(v)); }
+  void num(const std::int16_t& v) noexcept { u32(static_cast<std::uint16_t>(v)); }
+  [[gnu::noinline]] void num(const Bytes& v) noexcept {
     u32(static_cast<std::uint32_t>(v.size()));
-    out_ += v;
+    if (out_) {
+      std::memcpy(out_, v.data(), v.size());
+      out_ += v.size();
+    }
+    size_ += v.size();
   }
   template <class T, std::size_t Hi>
-  void table(const Table<T, Hi>& t) {
-    for (std::size_t i = 0; i <= Hi; ++i) num(t(static_cast<double>(i)));
+  [[gnu::noinline]] void table(const Table<T, Hi>& t) noexcept {
+    for (const T& v : t.cells()) num(v);
   }
   template <class T, std::size_t Hi1, std::size_t Hi2>
-  void table(const Table2<T, Hi1, Hi2>& t) {
-    for (std::size_t i = 0; i <= Hi1; ++i)
-      for (std::size_t j = 0; j <= Hi2; ++j) num(t(static_cast<double>(i), static_cast<double>(j)));
+  [[gnu::noinline]] void table(const Table2<T, Hi1, Hi2>& t) noexcept {
+    for (const auto& row : t.rows())
+      for (const T& v : row) num(v);
   }
   // Only the size: the viewer fills its tables from the results file each
   // time it opens, before it reads them.
-  void history(const DynTable<float>& t) {
+  void history(const DynTable<float>& t) noexcept {
     u32(t.created() ? static_cast<std::uint32_t>(t.upper_bound() + 1) : 0);
   }
 
  private:
-  std::string& out_;
+  char* out_;
+  std::size_t size_ = 0;
 };
 
 class Reader {
@@ -59,7 +71,7 @@ class Reader {
   // sizing: whether the history tables are made, or only their size checked.
   Reader(std::string_view in, bool sizing) : in_(in), sizing_(sizing) {}
   bool ok() const { return ok_ && in_.empty(); }
-  std::uint32_t u32() {
+  [[gnu::noinline]] std::uint32_t u32() {
     if (in_.size() < 4) {
       ok_ = false;
       in_ = {};
@@ -70,7 +82,7 @@ class Reader {
     in_.remove_prefix(4);
     return v;
   }
-  void num(float& v) {
+  [[gnu::noinline]] void num(float& v) {
     const std::uint32_t bits = u32();
     std::memcpy(&v, &bits, sizeof v);
   }
@@ -80,7 +92,7 @@ class Reader {
     if (u > 0xFFFF) ok_ = false;
     v = static_cast<std::int16_t>(static_cast<std::uint16_t>(u));
   }
-  void num(Bytes& v) {
+  [[gnu::noinline]] void num(Bytes& v) {
     const std::uint32_t n = u32();
     if (n > in_.size()) {
       ok_ = false;
@@ -91,13 +103,13 @@ class Reader {
     in_.remove_prefix(n);
   }
   template <class T, std::size_t Hi>
-  void table(Table<T, Hi>& t) {
-    for (std::size_t i = 0; i <= Hi; ++i) num(t(static_cast<double>(i)));
+  [[gnu::noinline]] void table(Table<T, Hi>& t) {
+    for (T& v : t.cells()) num(v);
   }
   template <class T, std::size_t Hi1, std::size_t Hi2>
-  void table(Table2<T, Hi1, Hi2>& t) {
-    for (std::size_t i = 0; i <= Hi1; ++i)
-      for (std::size_t j = 0; j <= Hi2; ++j) num(t(static_cast<double>(i), static_cast<double>(j)));
+  [[gnu::noinline]] void table(Table2<T, Hi1, Hi2>& t) {
+    for (auto& row : t.rows())
+      for (T& v : row) num(v);
   }
   // The tables hold the results at start-up and 100 more; a size beyond
   // any file's is not a state the game left.
@@ -252,6 +264,15 @@ void each_field(V& v, S& s) {
   v.num(s.destroyer_pattern);
 }
 
+[[gnu::noinline]] void write_carried(Writer& w, const Game& g) noexcept {
+  each_field(w, g.s);
+  const Screen::Carried c = g.scr.carried();
+  w.u32(static_cast<std::uint32_t>(c.cursor_row));
+  w.u32(static_cast<std::uint32_t>(c.cursor_col));
+  w.u32(static_cast<std::uint32_t>(c.text_color));
+  w.u32(c.random_state);
+}
+
 // The state and the screen's part, read; nothing when the bytes are not
 // a whole state of this layout.
 bool read_carried(std::string_view bytes, GameState& s, Screen::Carried& c, bool sizing) {
@@ -268,14 +289,12 @@ bool read_carried(std::string_view bytes, GameState& s, Screen::Carried& c, bool
 }  // namespace
 
 std::string save_carried_game(const Game& g) {
-  std::string out(kMagic);
-  Writer w(out);
-  each_field(w, g.s);
-  const Screen::Carried c = g.scr.carried();
-  w.u32(static_cast<std::uint32_t>(c.cursor_row));
-  w.u32(static_cast<std::uint32_t>(c.cursor_col));
-  w.u32(static_cast<std::uint32_t>(c.text_color));
-  w.u32(c.random_state);
+  Writer size(nullptr);
+  write_carried(size, g);
+  std::string out(kMagic.size() + size.size(), '\0');
+  out.replace(0, kMagic.size(), kMagic);
+  Writer w(out.data() + kMagic.size());
+  write_carried(w, g);
   return out;
 }
 

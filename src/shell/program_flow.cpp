@@ -136,8 +136,14 @@ void show_title(Game& g) {
   s.count = 0;
 }
 
-// Each pass is one game: show_briefing returns when the player plays again.
-[[noreturn]] void play_games(Game& g, const GameByGame* games) {
+}  // namespace
+
+namespace {
+
+// From the title, or from a game's state put back; each pass is one game:
+// show_briefing returns when the player plays again.
+[[noreturn]] void play_games(Game& g, bool title, const GameByGame* games) {
+  if (title) show_title(g);
   for (;;) {
     show_briefing(g);
     if (games && games->next_game) games->next_game(save_carried_game(g));
@@ -158,8 +164,7 @@ int run_program(Screen& screen, ResultsLink results_link, const GameByGame* game
       throw std::invalid_argument("not the state of a game to begin again");
   }
   try {
-    if (!carried) show_title(*game);
-    play_games(*game, games);
+    play_games(*game, !carried, games);
   } catch (const ProgramExit& e) {
     // Ended from outside (the window closed, a signal) in a decided battle:
     // its result first, as the game would have stored it.
@@ -182,10 +187,7 @@ int run_program(Screen& screen, ResultsLink results_link, const GameByGame* game
   }
 }
 
-void start_program(Game& g) {
-  show_title(g);
-  play_games(g, nullptr);
-}
+void start_program(Game& g) { play_games(g, true, nullptr); }
 
 void show_briefing(Game& g) {
   GameState& s = g.s;
