@@ -20,11 +20,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Where CI's time goes: a line at the end of each stage with its wall
+# seconds and the CPU seconds (user and system, all cores) of what it ran.
+# A layer beside the builds reports its own wall time when it ends.
+stage_name=''
+stage_start=$SECONDS
+stage_cpu=0
+stage() {
+  # times in this shell, not in a subshell: only this shell counts its
+  # children.
+  times >"$work/times"
+  local cpu
+  cpu=$(awk 'NR == 2 { split($1, u, "m"); split($2, s, "m")
+    printf "%d\n", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$work/times")
+  if [ -n "$stage_name" ]; then
+    echo "test.sh: $stage_name took $((SECONDS - stage_start)) s (CPU $((cpu - stage_cpu)) s)"
+  fi
+  stage_name=$1
+  stage_start=$SECONDS
+  stage_cpu=$cpu
+}
+
+stage 'install-deps'
 bash scripts/install-deps.sh dev
 jobs=$(nproc)
 status=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # The window layer spends most of its time waiting for the X server and
 # the game: with cores to spare it overlaps the builds.
 build_jobs=$jobs
@@ -36,6 +58,7 @@ fi
 
 # Every file names its copyright and licence: two SPDX lines at its top, or
 # an entry of .reuse/dep5 for a file that cannot carry a comment.
+stage 'reuse lint'
 reuse_log=$(mktemp)
 if ! reuse lint >"$reuse_log" 2>&1; then
   cat "$reuse_log"
@@ -87,15 +110,23 @@ run_retried() {
 # follows, its output shown when wait_layers collects it.
 layer_pids=()
 layer_names=()
+timed_layer() {
+  local name=$1 start=$SECONDS rc=0
+  shift
+  "$@" || rc=$?
+  echo "test.sh: the $name layer took $((SECONDS - start)) s"
+  return "$rc"
+}
 beside() {
   local name=$1
   shift
   if [ -z "$overlap" ]; then
+    stage "$name layer"
     "$@" || status=1
     return 0
   fi
   echo "test.sh: the $name layer runs beside what follows"
-  "$@" >"$work/$name.log" 2>&1 &
+  timed_layer "$name" "$@" >"$work/$name.log" 2>&1 &
   layer_pids+=($!)
   layer_names+=("$name")
 }
@@ -111,10 +142,13 @@ wait_layers() {
 }
 
 # The tests on, also in a build/ that scripts/play.sh made without them.
+stage 'plain build'
 cmake -S . -B build -G Ninja -DESCORT_WERROR=ON -DESCORT_BUILD_TESTS=ON
 cmake --build build -j"$jobs"
+stage 'plain tests'
 run_tests build -LE '^window$' || status=1
 beside window run_retried build -L '^window$'
+stage 'clang-tidy'
 JOBS=$build_jobs bash scripts/tidy.sh || status=1
 
 # Other Debian architectures, with the cross compilers and qemu-user: each
@@ -123,40 +157,55 @@ JOBS=$build_jobs bash scripts/tidy.sh || status=1
 # runs the library's unit tests; arm64's runner is the cross-built package's.
 # The whole unit and scenario layers on every architecture take too long for
 # here: scripts/cross.sh runs them.
+stage 'i386'
 bash scripts/cross.sh --native build --unit-only i386 || status=1
+stage 's390x'
 bash scripts/cross.sh --native build --no-tests s390x || status=1
+stage 'arm64 package'
 cross_status=0
 bash tests/install/cross_package_test.sh . build/escort-headless arm64 || cross_status=$?
 [ "$cross_status" -eq 0 ] || [ "$cross_status" -eq 77 ] || status=1
 
 # The browser build: its unit tests under Node, and the page in headless
 # Chromium against the plain build's escort-headless.
+stage 'web build'
 bash scripts/web.sh --no-serve --native-build build -DESCORT_WERROR=ON -DESCORT_BUILD_TESTS=ON
+stage 'web unit tests'
 run_tests build-web -LE '^browser$' || status=1
 # Not beside the builds: WebKit's reload and back-forward checks lose their
 # races on a machine that is building.
+stage 'browser layer'
 run_retried build-web -L '^browser$' || status=1
 
+stage 'sanitize build'
 cmake -S . -B build-sanitize -G Ninja -DESCORT_WERROR=ON -DESCORT_SANITIZE=ON
 cmake --build build-sanitize -j"$build_jobs"
+stage 'sanitize tests'
 run_tests build-sanitize || status=1
 
 # The way most users and packagers build: Release, where GCC optimises
 # hardest and warns differently. Unit tests only; the rest ran above.
+stage 'release build'
 cmake -S . -B build-release -G Ninja -DESCORT_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 cmake --build build-release -j"$build_jobs"
+stage 'release tests'
 run_tests build-release -L '^unit$' || status=1
+stage 'waiting for the layers beside'
 wait_layers
 
 # The Debian package, built, installed, played and purged. The unit and
 # scenario tests that its build would run have run above: nocheck, unless
 # DEB_BUILD_OPTIONS is set.
+stage 'package'
 package_status=0
 DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck} bash tests/install/package_test.sh . ||
   package_status=$?
 [ "$package_status" -eq 0 ] || [ "$package_status" -eq 77 ] || status=1
 
+stage 'fuzz'
 bash scripts/fuzz.sh || status=1
+stage ''
+echo "test.sh: all took $SECONDS s (CPU $stage_cpu s)"
 
 if [ -s "$work/second_try" ]; then
   echo "test.sh: passed only on the second try: $(paste -sd' ' "$work/second_try")"
