@@ -6,7 +6,8 @@ import { load } from './site.mjs';
 
 const { gameArguments } = await load('host_side.js');
 const { label, parts, update } = await load('mirror.js');
-const { pictureName } = await load('picture.js');
+const { createPicture, pictureName } = await load('picture.js');
+const { kWords } = await load('words.js');
 const { button, createBar, describe, startBarMenu } = await load('controls.js');
 
 test('the address\'s parameters go to the game\'s main, and the page\'s language without ?lang=', () => {
@@ -147,4 +148,102 @@ test("the folded bar's menu: opened by its button, put away by a button in it, a
   label.fire('click');
   doc.fire('keydown', { key: 'Escape' });
   assert.deepEqual(isOpen(), [false, 'false']);
+});
+
+// The picture's canvas on stand-ins: what it was given, the layout told,
+// the frames asked for.
+function pictureOn({ blob = new Blob(['PNG']) } = {}) {
+  const put = [];
+  const frames = [];
+  const timers = [];
+  const clicked = [];
+  const canvas = {
+    getContext: (kind, options) => {
+      assert.deepEqual([kind, options], ['2d', { alpha: false }]);
+      return { putImageData: (image, x, y) => put.push([image.width, image.height, x, y, image.data.length]) };
+    },
+    toBlob: (done, type) => {
+      assert.equal(type, 'image/png');
+      done(blob);
+    },
+  };
+  let now = 100;
+  const win = {
+    document: {
+      getElementById: (id) => (id === 'screen' ? canvas : null),
+      createElement: (tag) => ({ tag, click() { clicked.push(this); } }),
+    },
+    performance: { now: () => now },
+    requestAnimationFrame: (f) => frames.push(f),
+    setTimeout: (f, ms) => timers.push([f, ms]),
+  };
+  const redrawn = [];
+  const keyTimes = [];
+  const state = { keyToPicture: [], firstPictureMs: null, firstPaintMs: null };
+  let shown = 0;
+  const said = [];
+  const picture = createPicture({
+    win,
+    fit: { redraw: (y0, y1) => redrawn.push([y0, y1]) },
+    keys: { takeKeyTime: () => (keyTimes.length ? keyTimes.shift() : null) },
+    state,
+    firstShown: () => (shown += 1),
+    say: (t) => said.push(t),
+    words: kWords.en,
+  });
+  return { picture, put, frames, timers, clicked, redrawn, keyTimes, state, said, shown: () => shown, tick: (ms) => (now += ms) };
+}
+
+test('the picture drawn: its rows put in, the time from a key, the first picture that is not black', () => {
+  globalThis.ImageData = class {
+    constructor(data, width, height) {
+      Object.assign(this, { data, width, height });
+    }
+  };
+  const t = pictureOn();
+  const rows = (n, fill = 0) => new Uint8Array(640 * 4 * n).fill(fill);
+  // Black (its alpha aside) is no picture yet.
+  const black = rows(2);
+  for (let i = 3; i < black.length; i += 4) black[i] = 255;
+  t.picture.draw(black, 0, 2);
+  assert.deepEqual(t.put, [[640, 2, 0, 0, 640 * 8]]);
+  assert.deepEqual(t.redrawn, [[0, 2]]);
+  assert.equal(t.state.firstPictureMs, null);
+  // A key's picture: the time from the key.
+  t.keyTimes.push(40);
+  const lit = rows(3);
+  lit[lit.length - 2] = 1; // one green in the last pixel
+  t.picture.draw(lit, 10, 13);
+  assert.deepEqual(t.state.keyToPicture, [60]);
+  assert.equal(t.state.firstPictureMs, 100);
+  assert.equal(t.shown(), 0);
+  t.tick(16);
+  t.frames.shift()();
+  assert.deepEqual([t.state.firstPaintMs, t.shown()], [116, 1]);
+  // Only the first.
+  t.picture.draw(lit, 10, 13);
+  assert.deepEqual([t.frames.length, t.state.firstPictureMs], [0, 100]);
+  // Rows not on a word are looked at byte by byte.
+  for (const [offset, length, lit] of [[1, 8, 6], [0, 6, 5], [1, 8, -1]]) {
+    const u = pictureOn();
+    const bytes = new Uint8Array(offset + length);
+    if (lit >= 0) bytes[offset + lit] = 7;
+    u.picture.draw(bytes.subarray(offset), 0, 0);
+    assert.equal(u.state.firstPictureMs === 100, lit >= 0, JSON.stringify([offset, length, lit]));
+  }
+  delete globalThis.ImageData;
+});
+
+test('the picture saved as the window names it, or said when the browser gives none', () => {
+  const t = pictureOn();
+  t.picture.save();
+  const [link] = t.clicked;
+  assert.equal(link.tag, 'a');
+  assert.match(link.download, /^escort-\d{8}-\d{6}\.png$/);
+  assert.ok(link.href.startsWith('blob:'), link.href);
+  assert.equal(t.timers[0][1], 60000);
+  t.timers[0][0]();
+  const none = pictureOn({ blob: null });
+  none.picture.save();
+  assert.deepEqual([none.clicked.length, none.said], [0, [kWords.en.pictureNotSaved]]);
 });
