@@ -38,13 +38,18 @@ bool write_file(const std::string& path, const std::string& bytes) {
   return (::close(fd) == 0) && done == bytes.size();
 }
 
-std::string build_file(const std::string& dir) { return dir + "/build"; }
-std::string start_results(const std::string& dir) { return dir + "/KIROKU.DAT"; }
-std::string keys_file(const std::string& dir) { return dir + "/keys"; }
+// A file of the run's folder; one function for all, since each would be a
+// copy of the same code in the page's.
+[[gnu::noinline]] std::string in_dir(const std::string& dir, const char* name) {
+  return dir + '/' + name;
+}
+std::string build_file(const std::string& dir) { return in_dir(dir, "build"); }
+std::string start_results(const std::string& dir) { return in_dir(dir, "KIROKU.DAT"); }
+std::string keys_file(const std::string& dir) { return in_dir(dir, "keys"); }
 // The results held while a take-up plays the keys again, until its hand-over.
-std::string held_file(const std::string& dir) { return dir + "/held"; }
-std::string game_file(const std::string& dir) { return dir + "/game"; }
-std::string new_game_file(const std::string& dir) { return dir + "/game.new"; }
+std::string held_file(const std::string& dir) { return in_dir(dir, "held"); }
+std::string game_file(const std::string& dir) { return in_dir(dir, "game"); }
+std::string new_game_file(const std::string& dir) { return in_dir(dir, "game.new"); }
 
 // The layout of game: this line, where the game's keys begin in keys, the
 // size of the results as they stood then, those results, the carried state.
