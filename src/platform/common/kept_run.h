@@ -32,9 +32,10 @@ using page::kKeptRunDir;
 using page::kKeptRunGame;
 using page::kKeptRunKeys;
 
-// The most keys a kept run may hold: some hundred battles of a sitting, and
-// still played again in about a second. A run with more was not left by the
-// game, and playing it again would freeze the game.
+// The most keys a take-up plays again (those of the game in progress, or of
+// the whole run while it is in its first game): some hundred battles, still
+// played again in about a second. A run with more was not left by the game,
+// and playing it again would freeze the game.
 inline constexpr std::size_t kMaxKeptRunBytes = 1u << 20;
 
 // The whole of the regular file at path, never read through a link; nothing
