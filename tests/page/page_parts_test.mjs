@@ -8,6 +8,7 @@ const { gameArguments } = await load('host_side.js');
 const { label, parts, update } = await load('mirror.js');
 const { createPicture, pictureName } = await load('picture.js');
 const { kWords } = await load('words.js');
+const { startHelp } = await load('help.js');
 const { button, createBar, describe, startBarMenu } = await load('controls.js');
 
 test('the address\'s parameters go to the game\'s main, and the page\'s language without ?lang=', () => {
@@ -246,4 +247,81 @@ test('the picture saved as the window names it, or said when the browser gives n
   const none = pictureOn({ blob: null });
   none.picture.save();
   assert.deepEqual([none.clicked.length, none.said], [0, [kWords.en.pictureNotSaved]]);
+});
+
+// The "?" panel on stand-ins: a dialog with its two languages' parts and
+// a close button.
+function helpOn({ dialog = true, lang = 'ja', opener = true } = {}) {
+  const listeners = (el) => {
+    el.listeners = {};
+    el.addEventListener = (type, f) => (el.listeners[type] ||= []).push(f);
+    el.fire = (type, event = {}) => {
+      const e = { target: el, preventDefault() {}, stopPropagation: () => (e.stopped = true), ...event };
+      for (const f of el.listeners[type] || []) f(e);
+      return e;
+    };
+    el.setAttribute = (name, value) => (el[name] = value);
+    return el;
+  };
+  const doc = listeners({ documentElement: { lang }, activeElement: null });
+  const close = listeners({ focus: () => (doc.activeElement = close), blur: () => (doc.activeElement = null) });
+  const parts = [{ lang: 'ja' }, { lang: 'en' }];
+  const panel = listeners({
+    open: false,
+    querySelector: (selector) => (selector === '.close' ? close : null),
+    querySelectorAll: (selector) => (selector === '[data-help]' ? parts : []),
+    contains: (el) => el === close,
+    close: () => {
+      panel.open = false;
+    },
+  });
+  if (dialog) panel.showModal = () => (panel.open = true);
+  const button = listeners({ blur() {} });
+  doc.getElementById = (id) => ({ help: opener ? button : null, 'help-panel': panel })[id];
+  startHelp(doc);
+  return { doc, close, parts, panel, button };
+}
+
+test('the "?" panel in the page\'s language: opened with its focus on Close, shut leaving no focus in it', () => {
+  for (const [lang, shown, open, close] of [['ja', 'ja', '遊び方', '閉じる'], ['en', 'en', 'How to play', 'Close'], ['fr', 'ja', '遊び方', '閉じる']]) {
+    const t = helpOn({ lang });
+    assert.deepEqual([t.button.title, t.button['aria-label'], t.close.textContent], [open, open, close], lang);
+    t.button.fire('click', { detail: 1 });
+    assert.equal(t.panel.open, true, lang);
+    assert.deepEqual(t.parts.map((p) => p.hidden), [shown !== 'ja', shown !== 'en'], lang);
+    assert.equal(t.panel['aria-labelledby'], 'help-title-' + shown, lang);
+    assert.equal(t.doc.activeElement, t.close, lang);
+    // Its keys are its own while open, the game's once shut.
+    for (const type of ['keydown', 'keyup']) assert.equal(t.panel.fire(type, { key: 'Enter' }).stopped, true, lang);
+    t.close.fire('click');
+    assert.deepEqual([t.panel.open, t.doc.activeElement], [false, null], lang);
+    assert.equal(t.panel.fire('keydown', { key: 'Enter' }).stopped, undefined, lang);
+  }
+  // The language changed since: the labels follow when it opens.
+  const t = helpOn({ lang: 'ja' });
+  t.doc.documentElement.lang = 'en';
+  t.button.fire('click', { detail: 1 });
+  assert.deepEqual([t.button.title, t.close.textContent], ['How to play', 'Close']);
+});
+
+test('the "?" panel shut by its backdrop or Esc; without dialogs the "?" button is hidden', () => {
+  const t = helpOn();
+  t.button.fire('click', { detail: 1 });
+  // A click inside is not on the backdrop.
+  t.panel.fire('click', { target: t.close });
+  assert.equal(t.panel.open, true);
+  t.panel.fire('click');
+  assert.deepEqual([t.panel.open, t.doc.activeElement], [false, null]);
+  // Esc: the browser closes it; the focus goes with it.
+  t.button.fire('click', { detail: 1 });
+  t.panel.open = false;
+  t.panel.fire('cancel');
+  assert.equal(t.doc.activeElement, null);
+  t.button.fire('click', { detail: 1 });
+  t.doc.activeElement = 'the game';
+  t.panel.fire('close');
+  assert.equal(t.doc.activeElement, 'the game');
+  const old = helpOn({ dialog: false });
+  assert.equal(old.button.hidden, true);
+  helpOn({ dialog: false, opener: false });
 });
