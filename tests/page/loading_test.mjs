@@ -88,7 +88,21 @@ test('a server that misnames the code: fetched again and compiled whole; one tha
   t.start();
   await until(() => t.received());
   assert.equal(t.fetched.length, 2);
+  assert.equal(t.fetched[1][1], 'same-origin');
   assert.ok(t.received().instance instanceof WebAssembly.Instance);
+
+  // A browser whose responses have no body to read as it comes: compiled whole.
+  const whole = page([new Response(kWasm.slice(), { headers: { 'Content-Type': 'application/wasm' } })]);
+  Object.defineProperty(whole.win, 'fetch', { value: async (url, options) => {
+    whole.fetched.push([url, options.credentials]);
+    const r = new Response(kWasm.slice());
+    Object.defineProperty(r, 'body', { value: null });
+    return r;
+  } });
+  whole.start();
+  await until(() => whole.received() || whole.box.said.length > 1);
+  assert.ok(whole.received() && whole.received().instance instanceof WebAssembly.Instance, JSON.stringify(whole.box.said));
+  assert.equal(whole.fetched.length, 1);
 
   const failed = page([response({ status: 404 })]);
   failed.start();

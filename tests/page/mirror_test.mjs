@@ -49,10 +49,12 @@ function mirror(box = { left: 10, top: 20, width: 1280, height: 800 }) {
     createElement: element,
     createTextNode: (text) => ({ text }),
   };
+  // Each look at the clock half a millisecond on: the mirror's own time.
+  let clock = 0;
   const win = {
     ...element('window'),
     document,
-    performance: { now: timers.now },
+    performance: { now: () => (clock += 0.5) },
     setTimeout: timers.setTimeout,
     requestAnimationFrame: (f) => frames.push(f),
   };
@@ -87,15 +89,19 @@ test('the first rows go in after the frame of the first picture, as they stand t
   assert.deepEqual(t.spoken(), ['Quit']);
   assert.equal(t.rows()[2], '');
   assert.equal(t.state.mirrorUs.length, 4);
-  assert.deepEqual(t.state.mirrorUs.map((m) => m[0]), [5, 6, 7, 8]);
+  assert.deepEqual(t.state.mirrorUs, [[5, 500], [6, 500], [7, 500], [8, 500]]);
+  assert.ok(t.ids.spoken.children.every((line) => line.tag === 'div'));
 });
 
 test('a page that draws no frame (in the background) puts the rows in after a second', () => {
   const t = mirror();
+  // Rows with nothing to say, then a third that names the canvas.
+  t.showRows('\n', 0b1, 0);
+  t.timers.advance(1000);
+  assert.deepEqual(t.spoken(), []);
+  t.showRows('line 3\n', 0b100, 0);
+  assert.equal(t.ids.screen.attributes['aria-label'], 'line 3');
   t.showRows('Title\n', 0b1, 0);
-  t.timers.advance(999);
-  assert.equal(t.rows()[0], '');
-  t.timers.advance(1);
   assert.equal(t.rows()[0], 'Title');
   // The frame's turn, later, puts nothing in again.
   t.showRows('Next\n', 0b1, 0);

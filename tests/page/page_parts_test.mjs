@@ -44,6 +44,10 @@ test('the text mirror: highlighted parts, and what is said of the rows that chan
   got = update(texts, ' Fire  \x01Quit\x02 \n', 0b100);
   assert.deepEqual(got.said, ['Quit']);
   assert.equal(texts[2], ' Fire  Quit ');
+  // Of what is highlighted, the words: not its spaces, nor a blank highlight.
+  texts[3] = '  Fire    Quit ';
+  got = update(texts, ' \x01 Fire \x02 \x01 \x02 Quit \n', 0b1000);
+  assert.deepEqual(got.said, ['Fire']);
   assert.equal(label(new Array(25).fill('  ')), 'escort');
 });
 
@@ -215,6 +219,7 @@ test('the picture drawn: its rows put in, the time from a key, the first picture
   const lit = rows(3);
   lit[lit.length - 2] = 1; // one green in the last pixel
   t.picture.draw(lit, 10, 13);
+  assert.deepEqual(t.put[1], [640, 3, 0, 10, 640 * 12]);
   assert.deepEqual(t.state.keyToPicture, [60]);
   assert.equal(t.state.firstPictureMs, 100);
   assert.equal(t.shown(), 0);
@@ -243,7 +248,12 @@ test('the picture saved as the window names it, or said when the browser gives n
   assert.match(link.download, /^escort-\d{8}-\d{6}\.png$/);
   assert.ok(link.href.startsWith('blob:'), link.href);
   assert.equal(t.timers[0][1], 60000);
+  const revoked = [];
+  const revoke = URL.revokeObjectURL;
+  URL.revokeObjectURL = (url) => revoked.push(url);
   t.timers[0][0]();
+  URL.revokeObjectURL = revoke;
+  assert.deepEqual(revoked, [link.href]);
   const none = pictureOn({ blob: null });
   none.picture.save();
   assert.deepEqual([none.clicked.length, none.said], [0, [kWords.en.pictureNotSaved]]);
