@@ -215,6 +215,27 @@ class PageTest(BrowserTestCase):
         page.type_keys(["RET"])
         page.settle()
 
+    def test_the_help_words_come_when_the_panel_first_opens(self):
+        page, _ = self.play("<snap:title>")
+        words = "document.querySelectorAll('#help-panel [data-help]').length"
+        alert = "(document.querySelector('#help-panel [role=alert]') || {}).textContent || ''"
+        opened = "document.getElementById('help').dispatchEvent(new MouseEvent('click', {detail: 1}))"
+        # None in the page before: its first picture waits for none of them.
+        self.assertEqual(page.evaluate(words), 0)
+        # The network gone: the panel says so, and the next opening asks again.
+        page.evaluate("window.realFetch = fetch; window.fetch = () => Promise.reject(new TypeError('offline'))")
+        page.evaluate(opened)
+        page.wait_for("document.getElementById('help-panel').open")
+        self.assertIn("遊び方", page.evaluate(alert))
+        self.assertEqual(page.evaluate(words), 0)
+        page.press("ESC")
+        page.wait_for("!document.getElementById('help-panel').open")
+        page.evaluate("window.fetch = realFetch")
+        page.evaluate(opened)
+        page.wait_for("document.getElementById('help-panel').open")
+        self.assertEqual(page.evaluate(words), 2)
+        self.assertEqual(page.evaluate(alert), "")
+
     # --- Results ---------------------------------------------------------
 
     def test_a_failed_write_back_is_shown_and_tried_again(self):

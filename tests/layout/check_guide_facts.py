@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 """The three texts that teach the game say the same: the player's guide
 (docs/playing.md), the manual page's HOW TO PLAY (packaging/escort.6.in) and
-the page's "?" panel (src/platform/web/index.html, its English and its
+the page's "?" panel (src/platform/web/help.html, its English and its
 Japanese). Each fact of the table below is written as each text words it, a
 regular expression over the text with its markup taken out and its blanks
 made single; a fact that a text does not state is None there. The mistakes
@@ -188,8 +188,8 @@ MISTAKES = [
     r"\(left\) and .{0,10}\(right\)",
 ]
 
-TEXTS = ["docs/playing.md", "packaging/escort.6.in", "index.html (English)",
-         "index.html (Japanese)"]
+TEXTS = ["docs/playing.md", "packaging/escort.6.in", "help.html (English)",
+         "help.html (Japanese)"]
 
 
 def collapse(text):
@@ -229,7 +229,7 @@ def manual_text(source):
 
 
 def help_texts(source):
-    with open(os.path.join(source, "src/platform/web/index.html"), encoding="utf-8") as f:
+    with open(os.path.join(source, "src/platform/web/help.html"), encoding="utf-8") as f:
         page = f.read()
     parts = {}
     for lang in ("en", "ja"):

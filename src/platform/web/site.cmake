@@ -10,6 +10,7 @@
 #         the page's modules in page/
 configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 configure_file(${WEB}/manifest-en.webmanifest ${SITE}/manifest-en.webmanifest COPYONLY)
+configure_file(${WEB}/help.html ${SITE}/help.html COPYONLY)
 
 # The page's modules, and what the page needs besides itself and them: the
 # files the service worker keeps.
@@ -18,7 +19,7 @@ list(SORT modules)
 file(GLOB icons RELATIVE ${SITE} ${SITE}/escort-*.png)
 list(SORT icons)
 # The build made page_contract.js, a module too, in the site.
-set(files escort.js escort.wasm page_contract.js manifest.webmanifest manifest-en.webmanifest ${icons})
+set(files escort.js escort.wasm page_contract.js help.html manifest.webmanifest manifest-en.webmanifest ${icons})
 
 # The build's name: changes whenever one of its files does.
 set(sums "")
@@ -37,7 +38,7 @@ string(SUBSTRING ${build} 0 16 build)
 # with the build (and the loading its code), so that no cache, the
 # browser's or the service worker's, gives a page the files of another
 # build.
-set(versioned escort.js escort.wasm page_contract.js)
+set(versioned escort.js escort.wasm page_contract.js help.html)
 foreach(module IN LISTS modules)
   file(READ ${WEB}/page/${module} code)
   string(REGEX REPLACE "from '\\./([A-Za-z_]+\\.js)'" "from './\\1?v=${build}'" code "${code}")

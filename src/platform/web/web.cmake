@@ -85,7 +85,7 @@ add_custom_command(OUTPUT ${ESCORT_SITE_ICONS}
 
 # The page, its modules, its manifest and its service worker, named after
 # the build.
-set(ESCORT_SITE_PAGES ${ESCORT_SITE_DIR}/index.html ${ESCORT_SITE_DIR}/sw.js
+set(ESCORT_SITE_PAGES ${ESCORT_SITE_DIR}/index.html ${ESCORT_SITE_DIR}/help.html ${ESCORT_SITE_DIR}/sw.js
   ${ESCORT_SITE_DIR}/manifest.webmanifest ${ESCORT_SITE_DIR}/manifest-en.webmanifest)
 foreach(module IN LISTS ESCORT_WEB_PAGE_MODULES)
   get_filename_component(name ${module} NAME)
@@ -100,6 +100,7 @@ add_custom_command(OUTPUT ${ESCORT_PAGE_CONTRACT}
 add_custom_command(OUTPUT ${ESCORT_SITE_PAGES}
   COMMAND ${CMAKE_COMMAND} -DSITE=${ESCORT_SITE_DIR} -DWEB=${ESCORT_WEB_DIR} -P ${ESCORT_WEB_DIR}/site.cmake
   DEPENDS escort_web ${ESCORT_SITE_ICONS} ${ESCORT_WEB_DIR}/site.cmake ${ESCORT_WEB_DIR}/index.html
+    ${ESCORT_WEB_DIR}/help.html
     ${ESCORT_WEB_DIR}/sw.js ${ESCORT_WEB_DIR}/manifest.webmanifest ${ESCORT_WEB_DIR}/manifest-en.webmanifest
     ${ESCORT_WEB_PAGE_MODULES}
     ${ESCORT_PAGE_CONTRACT}

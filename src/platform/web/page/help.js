@@ -5,9 +5,13 @@
 import { button } from './controls.js';
 
 const kLabels = {
-  ja: { open: '遊び方', close: '閉じる' },
-  en: { open: 'How to play', close: 'Close' },
+  ja: { open: '遊び方', close: '閉じる', unread: '遊び方を読み込めませんでした。ネットワークを確かめて、もう一度開いてください。' },
+  en: { open: 'How to play', close: 'Close', unread: 'How to play could not be loaded: check the network and open it again.' },
 };
+
+// The panel's words (help.html, beside the page, of the same build) come
+// the first time it opens: the page's first picture waits for none of them.
+const kWordsUrl = new URL('help.html' + new URL(import.meta.url).search, import.meta.url).href;
 
 export function startHelp(doc) {
   const opener = doc.getElementById('help');
@@ -27,15 +31,47 @@ export function startHelp(doc) {
     close.textContent = words.close;
   }
   label();
+  const end = panel.querySelector('.end');
+  let loaded = null; // the words on their way or in the panel
+  function load() {
+    if (!loaded) {
+      loaded = doc.defaultView
+        .fetch(kWordsUrl, { credentials: 'same-origin' })
+        .then((response) => {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.text();
+        })
+        .then((html) => end.insertAdjacentHTML('beforebegin', html))
+        .catch((error) => {
+          loaded = null; // the next opening asks again
+          throw error;
+        });
+    }
+    return loaded;
+  }
+  const unread = doc.createElement('p');
+  unread.setAttribute('role', 'alert');
   // Opened, the focus is on its close button; a click leaves none on the
   // "?" button, so that after the panel the keys go to the game again.
-  button(opener, () => {
+  function show(words) {
+    if (panel.open) return;
     label();
+    if (words) unread.remove();
+    else {
+      unread.textContent = kLabels[language()].unread;
+      end.before(unread);
+    }
     for (const part of panel.querySelectorAll('[data-help]')) part.hidden = part.lang !== language();
     panel.setAttribute('aria-labelledby', 'help-title-' + language());
     panel.showModal();
     close.focus();
-  });
+  }
+  button(opener, () =>
+    load().then(
+      () => show(true),
+      () => show(false),
+    ),
+  );
   // Closed, no part of it keeps the focus, or Return would go to its
   // hidden button and not to the game. Esc closes it by itself ("cancel").
   function letGo() {
