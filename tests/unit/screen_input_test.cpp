@@ -73,6 +73,7 @@ TEST_F(ScreenInput, InputTextShowsPromptEchoAndTrimsTheLine) {
   } cases[] = {
       {"y\r", "y"},         {"  Y es  \r", "Y es"}, {"\"a,b\"\r", "a,b"}, {"  \"  x \"\r", "  x "},
       {"\"open\r", "open"}, {"ab\bc\r", "ac"},      {"\b\bq\r", "q"},     {"\r", ""},
+      {"\"b,\"\r", "b,"},
   };
   for (const auto& c : cases) {
     s.clear_text();
@@ -219,6 +220,29 @@ TEST_F(ScreenInput, BackspacePutsBackWhatWasUnderTheLine) {
   EXPECT_EQ(text_at(s, 3), "? 12345678XYZW艦");
   EXPECT_EQ(s.cell(3, 15).kind, CellKind::Lead);
   EXPECT_EQ(s.cell(3, 16).kind, CellKind::Trail);
+
+  // One half back while the line still covers the other: that half shows
+  // as a blank, and nothing else on the screen changes.
+  s.clear_text();
+  s.locate(2, 78);
+  s.print_line("Z");
+  s.locate(3, 3);
+  s.print_line("艦"_sj);
+  s.locate(3, 1);
+  host.type("12\b\r");
+  EXPECT_EQ(s.input_text(""), "1");
+  EXPECT_EQ(s.cell(3, 4).kind, CellKind::Orphan);
+  EXPECT_EQ(text_at(s, 3), "? 1");
+  EXPECT_EQ(text_at(s, 2), std::string(77, ' ') + "Z");
+
+  // A line asked with no prompt at column 1 splits a character there too.
+  s.clear_text();
+  s.locate(5, 1);
+  s.print_line("艦"_sj);
+  s.locate(5, 1);
+  host.type("5\b\r");
+  EXPECT_EQ(s.input_number("", NumberKind::Single, false), 0.0);
+  EXPECT_EQ(text_at(s, 5), "艦");
 }
 
 // A question asked again where it was asked before shows none of the old
@@ -242,6 +266,18 @@ TEST_F(ScreenInput, QuestionAskedAgainInItsPlaceShowsNoOldAnswer) {
   host.type("n\r");
   EXPECT_EQ(s.input_text("Q"_sj), "n");
   EXPECT_EQ(text_at(s, 4), "Q? n");
+
+  // What the game printed over the old answer is the game's, and stays.
+  s.clear_text();
+  s.locate(4, 1);
+  host.type("maybe\r");
+  EXPECT_EQ(s.input_text("Q"_sj), "maybe");
+  s.locate(4, 4);
+  s.print_line("NO");
+  s.locate(4, 1);
+  host.type("y\r");
+  EXPECT_EQ(s.input_text("Q"_sj), "y");
+  EXPECT_EQ(text_at(s, 4), "Q? yO");
 
   // The depth field: four blanks in reverse video wipe only four columns;
   // the fifth goes back to what it was before the first answer.

@@ -55,10 +55,34 @@ TEST(TextCodec, WhatHasNoFormBecomesOneQuestionMarkEach) {
       {"\xE3\x81", "??"},             // cut short
       {"\xC0\xAF", "??"},             // overlong
       {"\xED\xA0\x80", "???"},        // a surrogate
+      {"\x80", "?"},                  // a continuation byte alone
+      {"\xF0\x80\x81\x81", "????"},   // overlong in four bytes
+      {"\xF4\x90\x80\x80", "????"},   // beyond U+10FFFF
+      {"\xF4\x8F\xBF\xBF", "?"},      // U+10FFFF itself: one character
       {"€", "?"},                     // not in code page 932
       {"①", "?"},                     // NEC special row: the font has no glyph
   };
   for (const auto& c : cases) EXPECT_EQ(sjis(c.in), c.out) << c.in;
+  // Cut short by the end of the view, whatever the bytes after it.
+  EXPECT_EQ(sjis(std::string_view("\xE8\x89\xA6", 2)), "??");
+}
+
+TEST(TextCodec, Utf8InTheShortestForm) {
+  struct Case {
+    std::uint32_t u;
+    const char* utf8;
+  } cases[] = {{0x7F, "\x7F"},
+               {0x80, "\xC2\x80"},
+               {0x7FF, "\xDF\xBF"},
+               {0x800, "\xE0\xA0\x80"},
+               {0xFFFF, "\xEF\xBF\xBF"},
+               {0x10000, "\xF0\x90\x80\x80"},
+               {0x1F600, "\xF0\x9F\x98\x80"}};
+  for (const auto& c : cases) {
+    std::string out;
+    append_utf8(out, c.u);
+    EXPECT_EQ(out, c.utf8) << std::hex << c.u;
+  }
 }
 
 TEST(TextCodec, BrokenShiftJisBecomesQuestionMarks) {
