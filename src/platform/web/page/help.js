@@ -31,10 +31,10 @@ export function startHelp(doc) {
     close.textContent = words.close;
   }
   label();
-  const end = panel.querySelector('.end');
   let loaded = null; // the words on their way or in the panel
   function load() {
     if (!loaded) {
+      const end = panel.querySelector('.end');
       loaded = doc.defaultView
         .fetch(kWordsUrl, { credentials: 'same-origin' })
         .then((response) => {
@@ -49,29 +49,35 @@ export function startHelp(doc) {
     }
     return loaded;
   }
-  const unread = doc.createElement('p');
-  unread.setAttribute('role', 'alert');
+  let unread = null; // what the panel says when its words did not come
   // Opened, the focus is on its close button; a click leaves none on the
   // "?" button, so that after the panel the keys go to the game again.
   function show(words) {
     if (panel.open) return;
     label();
-    if (words) unread.remove();
-    else {
+    if (words && unread) unread.remove();
+    if (!words) {
+      if (!unread) {
+        unread = doc.createElement('p');
+        unread.setAttribute('role', 'alert');
+      }
       unread.textContent = kLabels[language()].unread;
-      end.before(unread);
+      panel.querySelector('.end').before(unread);
     }
     for (const part of panel.querySelectorAll('[data-help]')) part.hidden = part.lang !== language();
     panel.setAttribute('aria-labelledby', 'help-title-' + language());
     panel.showModal();
     close.focus();
   }
-  button(opener, () =>
-    load().then(
-      () => show(true),
-      () => show(false),
-    ),
-  );
+  // Once its words are in, it opens at once.
+  button(opener, () => {
+    if (panel.querySelectorAll('[data-help]').length) show(true);
+    else
+      load().then(
+        () => show(true),
+        () => show(false),
+      );
+  });
   // Closed, no part of it keeps the focus, or Return would go to its
   // hidden button and not to the game. Esc closes it by itself ("cancel").
   function letGo() {
