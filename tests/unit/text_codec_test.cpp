@@ -77,7 +77,8 @@ TEST(TextCodec, Utf8InTheShortestForm) {
                {0x800, "\xE0\xA0\x80"},
                {0xFFFF, "\xEF\xBF\xBF"},
                {0x10000, "\xF0\x90\x80\x80"},
-               {0x1F600, "\xF0\x9F\x98\x80"}};
+               {0x1F600, "\xF0\x9F\x98\x80"},
+               {0x10FFFF, "\xF4\x8F\xBF\xBF"}};
   for (const auto& c : cases) {
     std::string out;
     append_utf8(out, c.u);
