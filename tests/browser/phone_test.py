@@ -20,8 +20,10 @@ import time
 
 import base
 import cdp
-from base import BrowserTestCase, Headless, headless_script, parse_script, png_rgb
+from base import QUIT_BATTLE, BrowserTestCase, Headless, headless_script, parse_script, png_rgb
 
+# A battle typed in the window under escort --record.
+WINDOW_BATTLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recordings", "window_battle.keys")
 WEB_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform", "web")
 
 PHONE_PORTRAIT = (390, 844, 3)
@@ -626,6 +628,83 @@ class PhoneTest(BrowserTestCase):
                     apart = max(b["x"] - (button["x"] + button["w"]), button["x"] - (b["x"] + b["w"]),
                                 b["y"] - (button["y"] + button["h"]), button["y"] - (b["y"] + b["h"]))
                     self.assertGreaterEqual(apart, 44, (key, b, button))
+
+    # --- Watching and the page's dialogs ---------------------------------
+
+    def test_a_watch_gives_the_pads_room_to_the_picture_and_its_controls(self):
+        page = self.open_page()
+        page.wait_state("s.waiting")
+        # A recording opened as a player picks its file.
+        mark = len(self.browser.events)
+        document = page.send("DOM.getDocument")["root"]["nodeId"]
+        node = page.send("DOM.querySelector", {"nodeId": document, "selector": "#open-recording"})["nodeId"]
+        page.send("DOM.setFileInputFiles", {"nodeId": node, "files": [WINDOW_BATTLE]})
+        self.browser.wait_event("Page.loadEventFired", page.session, since=mark)
+        page.wait_state("s.watching && s.watch")
+        page.evaluate("document.getElementById('watch-pause').click()")
+        page.wait_state("s.watch.paused")
+        controls = ["#watch-pause", "#watch-step", "#watch-faster", "#watch-leave", "#more"]
+        for size in (PHONE_LANDSCAPE, PHONE_PORTRAIT, (640, 360, 3), (360, 640, 3)):
+            with self.subTest(size=size):
+                emulate(page, *size, True)
+                next_frame(page)
+                shown = self.page_box(page)
+                # The pad takes no key while watching: it gives way.
+                self.assertTrue(page.evaluate("document.getElementById('pad').hidden"))
+                picture = shown["picture"]
+                boxes = {name: box(page, name) for name in controls}
+                for name, b in boxes.items():
+                    self.assertGreaterEqual(min(b["w"], b["h"]), 44, (name, b))
+                    self.assertGreaterEqual(min(b["x"], b["y"]), 0, (name, b))
+                    self.assertLessEqual(b["x"] + b["w"], shown["vw"] + 0.02, (name, b))
+                    self.assertLessEqual(b["y"] + b["h"], shown["vh"] + 0.02, (name, b))
+                    self.assertFalse(overlap(b, picture), (name, b, picture))
+                    # What a finger there reaches is the control.
+                    self.assertEqual(page.evaluate(
+                        "(() => { const e = document.elementFromPoint(%f, %f); const b = e && e.closest('button');"
+                        " return b && b.id; })()"
+                        % (b["x"] + b["w"] / 2, b["y"] + b["h"] / 2)), name[1:])
+                    for other, c in boxes.items():
+                        self.assertFalse(other != name and overlap(b, c), (name, other))
+                if size == PHONE_LANDSCAPE:
+                    # Held sideways, the picture takes the whole height.
+                    self.assertGreaterEqual(picture["h"], shown["vh"] - 0.5)
+        # The watch ended, and its controls stay where they were.
+        page.evaluate("document.getElementById('watch-pause').click()")
+        page.wait_state("s.watch.ended", timeout_s=60)
+        self.assertTrue(page.evaluate("document.getElementById('pad').hidden"))
+
+    def test_the_dialogs_fit_a_phone_and_take_a_finger(self):
+        page = self.open_page()
+        page.type_keys([name for _, name in parse_script(QUIT_BATTLE + "n<RET>")])
+        page.wait_state("s.ended === 0")
+        # The battle just played is in the list.
+        page.evaluate("document.getElementById('battles-button').click()")
+        self.assertEqual(page.evaluate("document.querySelectorAll('#battles li[data-battle]').length"), 1)
+        page.evaluate("document.getElementById('battles-panel').close()")
+        look = """(() => {
+          const d = document.getElementById(%s); d.showModal();
+          const r = d.getBoundingClientRect();
+          const buttons = [...d.querySelectorAll('button')].filter(b => b.offsetWidth)
+            .map(b => { const e = b.getBoundingClientRect(); return [b.textContent, e.left, e.right, e.width, e.height]; });
+          const out = {box: [r.left, r.top, r.right, r.bottom], wide: d.scrollWidth - d.clientWidth, buttons};
+          d.close(); return out; })()"""
+        for size in (PHONE_PORTRAIT, PHONE_LANDSCAPE, (360, 640, 3), (640, 360, 3)):
+            emulate(page, *size, True)
+            next_frame(page)
+            for dialog in ("battles-panel", "import-choice", "new-question", "help-panel"):
+                with self.subTest(size=size, dialog=dialog):
+                    shown = page.evaluate(look % json.dumps(dialog))
+                    left, top, right, bottom = shown["box"]
+                    # On the screen, and as wide as it: only the height scrolls.
+                    self.assertGreaterEqual(min(left, top), 0, shown)
+                    self.assertLessEqual(right, size[0], shown)
+                    self.assertLessEqual(bottom, size[1], shown)
+                    self.assertLessEqual(shown["wide"], 0, shown)
+                    self.assertTrue(shown["buttons"])
+                    for text, b_left, b_right, w, h in shown["buttons"]:
+                        self.assertGreaterEqual(min(w, h), 44, (text, w, h))
+                        self.assertTrue(left <= b_left and b_right <= right, (text, b_left, b_right, shown["box"]))
 
     # --- The page's language ---------------------------------------------
 

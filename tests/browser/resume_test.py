@@ -187,6 +187,11 @@ class ResumeTest(BrowserTestCase):
         page.reload()
         page.wait_for("!document.getElementById('fresh-results').hidden")
         self.assertIn("壊れていて", page.evaluate("document.getElementById('notice').textContent"))
+        # ... and it stays after the kept run's write-backs, which went well.
+        page.wait_state("s.waiting && s.resultsKept > 0")
+        self.assertEqual(page.evaluate("[document.getElementById('notice').hidden,"
+                                       " document.getElementById('notice').textContent.includes('壊れていて')]"),
+                         [False, True])
         # The copy is the file as it is.
         page.evaluate("window.copied = null; const create = URL.createObjectURL;"
                       " URL.createObjectURL = (blob) => { window.copied = blob; return create(blob); }")

@@ -22,6 +22,9 @@ const kLargestKey = 64;
 const kSmallestKey = 44;
 // A screen whose shorter side is shorter than this is a phone's.
 const kPhoneSide = 600;
+// The bar's column on a phone held sideways when the pad rests: as wide as
+// the right block of keys it stands over otherwise.
+const kSideColumn = 3 * kSmallestKey + 2 * 4;
 // Above and below the digits two abreast, which need all the height.
 const kNarrowMargin = 4;
 // The rows asked under a small picture have room for this many (the
@@ -137,8 +140,10 @@ export function createFit(win) {
     const vw = document.documentElement.clientWidth;
     const vh = document.documentElement.clientHeight;
     const padShown = !pad.hidden;
+    // A pad that rests (a watch) gives its room to the picture and the bar.
+    const resting = !padShown && pad.classList.contains('resting');
     const portrait = vh > vw;
-    const phone = padShown && Math.min(vw, vh) < kPhoneSide;
+    const phone = (padShown || resting) && Math.min(vw, vh) < kPhoneSide;
     pad.classList.toggle('portrait', padShown && portrait);
     pad.classList.toggle('landscape', padShown && !portrait);
     pad.classList.toggle('phone', phone && !portrait);
@@ -158,21 +163,28 @@ export function createFit(win) {
     // The bar: under everything on a desktop; over the picture when the pad
     // is under it, far from the thumbs; on a phone held sideways in the
     // column over the right block. On a phone it folds: its buttons but
-    // the few that come and go are behind its menu button.
+    // the few that come and go are behind its menu button. While the pad
+    // rests on a phone: under the picture in portrait, near the thumbs, and
+    // in the right column held sideways.
     const barShown = !(document.fullscreenElement || bar.hidden);
-    const barPlace = !barShown ? 'none' : !padShown ? 'bottom' : portrait ? 'top' : phone ? 'side' : 'bottom';
+    let barPlace = 'bottom';
+    if (!barShown) barPlace = 'none';
+    else if (padShown && portrait) barPlace = 'top';
+    else if (phone && !portrait) barPlace = 'side';
+    const column = padShown ? padRight.offsetWidth : kSideColumn;
     bar.classList.toggle('folded', phone);
     bar.classList.toggle('top', barPlace === 'top');
     bar.classList.toggle('side', barPlace === 'side');
     if (barPlace === 'side') {
-      place(bar, vw - inset.right - kPadMargin - padRight.offsetWidth, inset.top + kPadMargin, padRight.offsetWidth);
+      place(bar, vw - inset.right - kPadMargin - column, inset.top + kPadMargin, column);
     } else {
       for (const name of ['left', 'top', 'width']) bar.style[name] = '';
     }
     if (!bar.classList.contains('open')) barHeightUsed = bar.getBoundingClientRect().height;
     const barHeight = barPlace === 'top' || barPlace === 'bottom' ? barHeightUsed : 0;
     const roomTop = barPlace === 'top' ? barHeight : 0;
-    hint.hidden = barPlace === 'side' || squeeze >= 1;
+    // The hint names keys the game takes: none while the pad rests.
+    hint.hidden = barPlace === 'side' || squeeze >= 1 || resting;
 
     // The room for the picture and its hint: beside the pad's two blocks in
     // landscape, above them in portrait.
@@ -186,6 +198,9 @@ export function createFit(win) {
     } else if (padShown) {
       roomLeft = inset.left + padLeft.offsetWidth + 2 * kPadMargin;
       roomWidth = Math.max(0, vw - roomLeft - padRight.offsetWidth - 2 * kPadMargin - inset.right);
+    } else if (barPlace === 'side') {
+      roomLeft = inset.left + kPadMargin;
+      roomWidth = Math.max(0, vw - roomLeft - column - 2 * kPadMargin - inset.right);
     }
     hint.style.width = roomWidth + 'px';
     const hintHeight = hint.hidden ? 0 : hint.getBoundingClientRect().height;

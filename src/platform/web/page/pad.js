@@ -59,6 +59,9 @@ export function createPad(win, relayout) {
     now: () => win.performance.now(),
   });
   let chosen = false; // the player showed or hid it with the button
+  // It gives way for good while it has nothing to send (a watch): hidden,
+  // the player's choice kept as it was.
+  let resting = false;
 
   function remembered() {
     try {
@@ -143,11 +146,20 @@ export function createPad(win, relayout) {
     win.addEventListener(
       'pointerdown',
       (event) => {
-        if (event.pointerType === 'touch' && !chosen) show(true);
+        if (event.pointerType === 'touch' && !chosen && !resting) show(true);
       },
       true,
     );
   }
 
-  return { start, show };
+  // Only a pad that shows rests: fit.js then gives its room on a phone to
+  // the picture and the bar.
+  function rest() {
+    if (resting || pad.hidden) return;
+    resting = true;
+    pad.classList.add('resting');
+    show(false);
+  }
+
+  return { start, show, rest };
 }

@@ -292,7 +292,10 @@ module.preRun = [
       module.FS.writeFile(kWatchFile, watched.text);
       return;
     }
-    storage = createResultsStorage({ module, win, lock, notice: bar.notice, words, state });
+    // A write-back that went well ends the storage's own problems, not a
+    // damaged file's, which stays until it is replaced.
+    const notice = (text) => bar.notice(text || (damaged ? words.resultsDamaged : ''));
+    storage = createResultsStorage({ module, win, lock, notice, words, state });
     storage.open();
   },
 ];
@@ -429,8 +432,12 @@ function startWatching(source) {
   watch = createWatch({ state, words, say: bar.say, timers, buttons: watchButtons, leave: () => reloadWithout(win) });
   Object.assign(page, watch.calls);
   for (const element of Object.values(watchButtons)) element.hidden = false;
-  // The watch has no results of the player's to give or take.
-  for (const id of ['download-results', 'import-results-button', 'battles-button']) {
+  // No key of the pad reaches the game: the picture and the controls have
+  // its room.
+  doc.getElementById('bar').classList.add('watching');
+  pad.rest();
+  // The watch has no results of the player's to give or take, nor keys.
+  for (const id of ['download-results', 'import-results-button', 'battles-button', 'keys']) {
     doc.getElementById(id).hidden = true;
   }
   button(watchButtons.pause, watch.controls.pauseOrGoOn);
