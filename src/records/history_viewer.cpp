@@ -58,9 +58,12 @@ void show_history(Game& g) {
     g.print_at(23, 26, "３：終了"_sj);
     g.print_at(24, 26, "番号を選択してください"_sj);
 
-    do {
-      s.key = scr.inkey();
-    } while (s.key.empty());
+    {
+      const Screen::Asking asking(scr, {21, 26, 24, kTextCols});
+      do {
+        s.key = scr.inkey();
+      } while (s.key.empty());
+    }
     s.history_choice = s.key;
 
     if (s.key == "1") {

@@ -48,6 +48,26 @@ TEST_F(Questions, TheProgramsWaitsForReturnAloneAndItsMenu) {
   EXPECT_FALSE(scr.question().return_only);
 }
 
+TEST_F(Questions, TheHistoryAsksItsChoiceAsTheMenuDoes) {
+  write_file(kResultsFile, "16,97,10,0,100\r\n");
+  FakeHost host;
+  Screen scr{host};
+  Game g{scr};
+  scr.init_screen();
+  // Into the history, a page on, and out of it; the keys run out in the
+  // menu again.
+  host.type("\r\r323");
+  try {
+    start_program(g);
+  } catch (const ProgramExit&) {
+  }
+  const char* want[] = {"24,23-24,80 return", "24,26-24,80 return", "21,26-24,80", "21,26-24,80",
+                        "21,26-24,80"};
+  ASSERT_EQ(host.questions.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i)
+    EXPECT_EQ(shown(host.questions[i]), want[i]) << i;
+}
+
 TEST(QuestionsOfTheBattle, TheMenusNameTheirRowsTheDepthTypedIncluded) {
   testing::Battle b;
   setup_command_menu(b.g);
