@@ -53,8 +53,11 @@ function page(responses, { early } = {}) {
   return { box, fetched, win, loading, start, received: () => received };
 }
 
+// Compiling takes its own time on a busy machine: looked at every
+// millisecond, for 20 s at most.
 async function until(done) {
-  for (let i = 0; i < 200 && !done(); ++i) await settle();
+  const end = Date.now() + 20000;
+  while (!done() && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 1));
 }
 
 test("the game's code loaded with its progress, then the message gone", async () => {

@@ -71,6 +71,8 @@ test('the first rows go in after the frame of the first picture, as they stand t
   assert.equal(t.rows().length, contract.kTextRows);
   t.showRows('  Title  \n', 0b1, 5);
   t.showRows(' ' + B + 'Fire' + E + '  Quit \nline 3\n', 0b110, 6);
+  // A blank row meanwhile says nothing: what was said stays.
+  t.showRows('\n', 0b1000, 6.5);
   // Held until the frame has been drawn and the page has had its turn.
   assert.deepEqual(t.rows().slice(0, 3), ['', '', '']);
   t.frame();
@@ -88,8 +90,7 @@ test('the first rows go in after the frame of the first picture, as they stand t
   t.showRows('\n', 0b100, 8);
   assert.deepEqual(t.spoken(), ['Quit']);
   assert.equal(t.rows()[2], '');
-  assert.equal(t.state.mirrorUs.length, 4);
-  assert.deepEqual(t.state.mirrorUs, [[5, 500], [6, 500], [7, 500], [8, 500]]);
+  assert.deepEqual(t.state.mirrorUs, [[5, 500], [6, 500], [6.5, 500], [7, 500], [8, 500]]);
   assert.ok(t.ids.spoken.children.every((line) => line.tag === 'div'));
 });
 

@@ -333,5 +333,7 @@ test('the "?" panel shut by its backdrop or Esc; without dialogs the "?" button 
   assert.equal(t.doc.activeElement, 'the game');
   const old = helpOn({ dialog: false });
   assert.equal(old.button.hidden, true);
+  // A page without the "?" button: nothing to do.
   helpOn({ dialog: false, opener: false });
+  helpOn({ opener: false });
 });
