@@ -20,6 +20,43 @@ set(ESCORT_NODE_COMMAND ${ESCORT_NODE} --no-experimental-fetch)
 # every wait so the browser can run. Threads would need special server
 # headers, which plain static hosting does not send.
 set(ESCORT_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
+# Asyncify has to instrument every function that might reach a wait, and it
+# counts every call through a pointer and every call that can throw as one
+# that might: so it instruments whatever allocates, which costs the page a
+# seventh of its wasm. These functions never reach a key wait, a pause, the
+# page's hooks or a file's sync (the results' write keeps its own): they
+# parse, format, draw and allocate. A name that reaches a wait must never be
+# here: it would break the game in the browser at the first pause. The names
+# are the linked program's, after inlining (a pattern matching nothing only
+# warns).
+set(ESCORT_ASYNCIFY_NEVER_WAIT
+  # The allocator, the strings and the exceptions of the C++ library.
+  "operator new*" "std::__2::basic_string*" "std::__2::to_string*" "std::__2::sto*" "*as_integer*"
+  "std::__2::__throw_*" "*throw_helper*" "*throw_from_string*" "std::logic_error*"
+  "std::runtime_error*" "std::length_error*" "std::out_of_range*" "std::invalid_argument*"
+  "std::__2::__libcpp_refstring*" "std::__2::__basic_string_common*" "std::__2::__vector_base_common*"
+  "std::__2::allocator_traits*" "std::__2::system_error*" "std::__2::error_category*"
+  "std::__2::__do_message*" "std::__2::__generic_error_category*" "std::__2::__system_error_category*"
+  "std::__2::chrono*" "__cxxabiv1::*" "__dynamic_cast" "__cxa_can_catch" "__cxa_is_pointer_type"
+  # The C library's files and numbers (a write's sync is fsync, not these).
+  fread fclose fflush __toread __shgetc __vfprintf_internal printf_core out pop_arg pad fmt_fp
+  fiprintf snprintf scanexp strtox strtod
+  # The kept run's carried game and files, the results file's lines, the key
+  # scripts, the text codec and the numbers' digits.
+  "escort::is_carried_game*" "escort::*read_carried*" "escort::*Reader::*" "escort::*Writer::*"
+  "escort::read_file*" "escort::*in_dir*" "escort::*parse_game*" "escort::parse_results*"
+  "escort::result_line*" "escort::*unfinished_tail*" "escort::*read_item*" "escort::parse_key_script*"
+  "escort::KeyScriptError*" "escort::quote_text*" "escort::sjis*" "escort::utf8_of*"
+  "escort::translation_for*" "escort::float_to_chars*" "escort::double_from_chars*" "escort::*reads_back*"
+  "escort::DynTable*"
+  # Text and drawing into the screen's planes, and the page's copy of them.
+  "escort::Screen::Screen*" "escort::Screen::print*" "escort::Screen::write*" "escort::*copy_literal*"
+  "escort::Screen::flood*" "escort::Item::*" "escort::FrameComposer*" "escort::TextMirror::*"
+  "escort::draw_command_menu*" "escort::draw_weapon_menu*" "escort::*blank_menu_area*"
+  "escort::draw_destroyer_picture*")
+string(REPLACE ";" "\n" ESCORT_ASYNCIFY_NEVER_WAIT_LINES "${ESCORT_ASYNCIFY_NEVER_WAIT}")
+set(ESCORT_ASYNCIFY_REMOVE_FILE ${CMAKE_BINARY_DIR}/asyncify_never_wait.txt)
+file(CONFIGURE OUTPUT ${ESCORT_ASYNCIFY_REMOVE_FILE} CONTENT "${ESCORT_ASYNCIFY_NEVER_WAIT_LINES}\n")
 
 # What the page's program shares with the other hosts' (the key scripts'
 # clock form, the quoting of outside text, recording, the grid's rows).
@@ -52,9 +89,9 @@ target_link_libraries(escort_web_objects PRIVATE escort_platform_common)
 target_compile_options(escort_web_objects PRIVATE ${ESCORT_WARNINGS})
 add_executable(escort_web $<TARGET_OBJECTS:escort_web_objects>)
 target_link_libraries(escort_web PRIVATE escort_platform_common)
-target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS}
+target_link_options(escort_web PRIVATE ${ESCORT_ASYNCIFY_OPTIONS} -sASYNCIFY_REMOVE=@${ESCORT_ASYNCIFY_REMOVE_FILE}
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js ${ESCORT_WEB_MODULE_OPTIONS})
-set_target_properties(escort_web PROPERTIES OUTPUT_NAME escort SUFFIX .js
+set_target_properties(escort_web PROPERTIES OUTPUT_NAME escort SUFFIX .js LINK_DEPENDS ${ESCORT_ASYNCIFY_REMOVE_FILE}
   RUNTIME_OUTPUT_DIRECTORY ${ESCORT_SITE_DIR})
 # A kept run is replayed only by the game code that played it: the page
 # names its build by the SHA-256 of escort.wasm.
