@@ -22,8 +22,8 @@ set(ESCORT_NODE_COMMAND ${ESCORT_NODE} --no-experimental-fetch)
 set(ESCORT_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
 # Asyncify has to instrument every function that might reach a wait, and it
 # counts every call through a pointer and every call that can throw as one
-# that might: so it instruments whatever allocates, which costs the page a
-# seventh of its wasm. These functions never reach a key wait, a pause, the
+# that might: so it instruments whatever allocates, which costs the page an
+# eighth of its wasm. These functions never reach a key wait, a pause, the
 # page's hooks or a file's sync (the results' write keeps its own): they
 # parse, format, draw and allocate. A name that reaches a wait must never be
 # here: it would break the game in the browser at the first pause. The names
@@ -43,17 +43,19 @@ set(ESCORT_ASYNCIFY_NEVER_WAIT
   fiprintf snprintf scanexp strtox strtod
   # The kept run's carried game and files, the results file's lines, the key
   # scripts, the text codec and the numbers' digits.
-  "escort::is_carried_game*" "escort::*read_carried*" "escort::*Reader::*" "escort::*Writer::*"
-  "escort::read_file*" "escort::*in_dir*" "escort::*parse_game*" "escort::parse_results*"
-  "escort::result_line*" "escort::*unfinished_tail*" "escort::*read_item*" "escort::parse_key_script*"
-  "escort::KeyScriptError*" "escort::quote_text*" "escort::sjis*" "escort::utf8_of*"
-  "escort::translation_for*" "escort::float_to_chars*" "escort::double_from_chars*" "escort::*reads_back*"
+  "escort::is_carried_game*" "escort::read_file*" "escort::parse_results*" "escort::result_line*"
+  "escort::parse_key_script*" "escort::KeyScriptError*" "escort::quote_text*" "escort::sjis*"
+  "escort::utf8_of*" "escort::translation_for*" "escort::float_to_chars*" "escort::double_from_chars*"
   "escort::DynTable*"
+  "escort::(anonymous namespace)::read_carried*" "escort::(anonymous namespace)::Reader::*"
+  "escort::(anonymous namespace)::Writer::*" "escort::(anonymous namespace)::in_dir*"
+  "escort::(anonymous namespace)::parse_game*" "escort::(anonymous namespace)::unfinished_tail*"
+  "escort::(anonymous namespace)::read_item*" "escort::(anonymous namespace)::reads_back*"
   # Text and drawing into the screen's planes, and the page's copy of them.
-  "escort::Screen::Screen*" "escort::Screen::print*" "escort::Screen::write*" "escort::*copy_literal*"
-  "escort::Screen::flood*" "escort::Item::*" "escort::FrameComposer*" "escort::TextMirror::*"
-  "escort::draw_command_menu*" "escort::draw_weapon_menu*" "escort::*blank_menu_area*"
-  "escort::draw_destroyer_picture*")
+  "escort::Screen::Screen*" "escort::Screen::print*" "escort::Screen::write*" "escort::Screen::flood*"
+  "escort::Item::*" "escort::FrameComposer*" "escort::TextMirror::*" "escort::draw_command_menu*"
+  "escort::draw_weapon_menu*" "escort::draw_destroyer_picture*"
+  "escort::(anonymous namespace)::copy_literal*" "escort::(anonymous namespace)::blank_menu_area*")
 string(REPLACE ";" "\n" ESCORT_ASYNCIFY_NEVER_WAIT_LINES "${ESCORT_ASYNCIFY_NEVER_WAIT}")
 set(ESCORT_ASYNCIFY_REMOVE_FILE ${CMAKE_BINARY_DIR}/asyncify_never_wait.txt)
 file(CONFIGURE OUTPUT ${ESCORT_ASYNCIFY_REMOVE_FILE} CONTENT "${ESCORT_ASYNCIFY_NEVER_WAIT_LINES}\n")
