@@ -16,7 +16,8 @@
 # target runs for FUZZ_SECONDS (default 45) in a clang build in build-fuzz/,
 # side by side. Every build here stops on a warning (ESCORT_WERROR). On a
 # machine of 8 cores or more, the window layer runs beside the builds that
-# follow it, which leave it two cores.
+# follow it, and the browser layer beside the sanitizer and Release builds;
+# the builds leave them two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -172,10 +173,9 @@ stage 'web build'
 bash scripts/web.sh --no-serve --native-build build -DESCORT_WERROR=ON -DESCORT_BUILD_TESTS=ON
 stage 'web unit tests'
 run_tests build-web -LE '^browser$' || status=1
-# Not beside the builds: WebKit's reload and back-forward checks lose their
-# races on a machine that is building.
-stage 'browser layer'
-run_retried build-web -L '^browser$' || status=1
+# With cores to spare, beside the sanitizer and Release builds, which leave
+# it two.
+beside browser run_retried build-web -L '^browser$'
 
 stage 'sanitize build'
 cmake -S . -B build-sanitize -G Ninja -DESCORT_WERROR=ON -DESCORT_SANITIZE=ON
