@@ -47,14 +47,22 @@ fail() {
 # resets: a server that resets when its last client leaves refuses the next
 # game started at that moment ("cannot connect to display").
 start_xvfb() {
+  # A second server in the same test must not be read from the first one's
+  # file before the shell in the background truncates it.
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
+  # Xvfb writes the number and then its newline: wait for the whole line, or a
+  # read between the two gets an empty display.
+  local number=''
   for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
+    number=$(sed -n '1{/^[0-9][0-9]*$/p;}' "$work/display" 2>/dev/null)
+    [ -n "$number" ] && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ] && break
+    number=''
     sleep 0.1
   done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  [ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$number"
 }
 
 # Waits for the window named Escort of the game started as $game_pid and
