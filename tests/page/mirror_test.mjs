@@ -69,6 +69,7 @@ function mirror(box = { left: 10, top: 20, width: 1280, height: 800 }) {
 test('the first rows go in after the frame of the first picture, as they stand then; the rest at once', () => {
   const t = mirror();
   assert.equal(t.rows().length, contract.kTextRows);
+  assert.ok(t.ids.rows.children.every((row) => row.tag === 'div'));
   t.showRows('  Title  \n', 0b1, 5);
   t.showRows(' ' + B + 'Fire' + E + '  Quit \nline 3\n', 0b110, 6);
   // A blank row meanwhile says nothing: what was said stays.

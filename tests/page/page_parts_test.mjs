@@ -48,6 +48,9 @@ test('the text mirror: highlighted parts, and what is said of the rows that chan
   texts[3] = '  Fire    Quit ';
   got = update(texts, ' \x01 Fire \x02 \x01 \x02 Quit \n', 0b1000);
   assert.deepEqual(got.said, ['Fire']);
+  // Two highlights on a row: their words apart.
+  got = update(texts, ' \x01 Fire \x02   \x01Quit\x02 \n', 0b1000);
+  assert.deepEqual(got.said, ['Fire Quit']);
   assert.equal(label(new Array(25).fill('  ')), 'escort');
 });
 
