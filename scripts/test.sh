@@ -16,8 +16,8 @@
 # target runs for FUZZ_SECONDS (default 45) in a clang build in build-fuzz/,
 # side by side. Every build here stops on a warning (ESCORT_WERROR). On a
 # machine of 8 cores or more, the window layer runs beside the builds that
-# follow it, and the browser layer beside the sanitizer and Release builds;
-# the builds leave them two cores.
+# follow it, the browser layer beside the sanitizer and Release builds (the
+# builds leave them two cores), and the fuzz targets beside the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -193,6 +193,10 @@ run_tests build-release -L '^unit$' || status=1
 stage 'waiting for the layers beside'
 wait_layers
 
+# The fuzz targets, with cores to spare beside the package, which is mostly
+# dpkg and the autopkgtests' waits.
+beside fuzz bash scripts/fuzz.sh
+
 # The Debian package, built, installed, played and purged. The unit and
 # scenario tests that its build would run have run above: nocheck, unless
 # DEB_BUILD_OPTIONS is set.
@@ -201,9 +205,8 @@ package_status=0
 DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck} bash tests/install/package_test.sh . ||
   package_status=$?
 [ "$package_status" -eq 0 ] || [ "$package_status" -eq 77 ] || status=1
-
-stage 'fuzz'
-bash scripts/fuzz.sh || status=1
+stage 'waiting for the fuzz layer'
+wait_layers
 stage ''
 echo "test.sh: all took $SECONDS s (CPU $stage_cpu s)"
 
